@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/ports/AgentRequest.h"
+
+#include <QObject>
+#include <QString>
+
+class AgentCharacters;
+
+// The speaking-character control: it loads characters and raises their events.
+// Events are delivered on the GUI thread through the event loop, one at a time, and never
+// from inside one of the character's own calls. Destroying the Agent removes its characters
+// from the screen and stops their speech.
+class Agent : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~Agent() override = default;
+
+    virtual AgentCharacters& Characters() = 0;
+
+Q_SIGNALS:
+    // Speech reached the tag \Mrk=bookmarkId\ (the moment its audio is heard).
+    void Bookmark(qint32 bookmarkId);
+    // A queued request has finished (for speech: its last sample has been played).
+    void RequestComplete(AgentRequest request);
+    // The user dropped the character after dragging it; x, y are screen pixels.
+    void DragComplete(const QString& characterId, int button, int shift, int x, int y);
+    // The character became visible (cause: 1 shown by the user, 2 by the program).
+    void Show(const QString& characterId, int cause);
+};
