@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program-wide state fixed at start-up and shared by the windows. Only CharacterName
+// changes later (when the settings are read).
+struct ProgramState
+{
+    // The supported characters, always in this order; the index is a character's number.
+    QStringList KnownCharacters{QStringLiteral("Merlin"), QStringLiteral("Peedy"),
+                                QStringLiteral("Genie"), QStringLiteral("Robby")};
+    QStringList InstalledCharacters; // 1 to 4 of KnownCharacters, none twice
+    QString CharacterName;           // the character in use
+    bool AutoStart = false;          // started with a text file on the command line
+    QString AutoStartFile;           // that file's full path, else empty
+    QString IniPath;                 // full path of Favolino.ini
+    QString CharactersFolder;        // where the character files are
+    QString DataFolder;              // characters/ and help/ live below it
+};
