@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Reads and writes one section of one settings file, key by key. It keeps nothing of the
+// file between calls: every call goes to the file through PrivateProfileStore, so what one
+// instance writes the next read of any instance sees. Failures never surface as errors: a
+// write that cannot be done returns 0, a read that cannot be done returns the default.
+class IniManager
+{
+public:
+    // appFolder is the folder (ending in "/") put in front of a nome without a folder;
+    // empty means the program's own folder, AppFolder().
+    explicit IniManager(QString appFolder = {});
+
+    // The settings file's path. A path without any "." gets ".ini" appended; a path that then
+    // still has no "/" gets the program's folder in front.
+    QString nome() const;
+    void setNome(const QString& path);
+
+    // The section that every read, write and delete addresses, stored unchanged.
+    QString sezione() const;
+    void setSezione(const QString& name);
+
+    // Writes chiave=Valore into the section; nonzero on success, 0 when the file could not
+    // be written (it is then left as it was).
+    qint32 Scrivi(const QString& chiave, const QString& Valore);
+
+    // The key's value with surrounding blanks removed, or defaultValue when the file, the
+    // section or the key is missing; either is cut to its first 254 characters.
+    QString Leggi(const QString& chiave, const QString& defaultValue) const;
+
+    // Deletes the whole section, or one key of it. Deleting what is not there succeeds.
+    qint32 CancellaSezione();
+    qint32 CancellaValore(const QString& chiave);
+
+private:
+    QString m_appFolder;
+    QString m_nome;
+    QString m_sezione;
+};
