@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/reading/SpeechScriptBuilder.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr QStringView bookmarkOpening = u"\\Mrk=";
+// Its first backslash closes the bookmark tag; the rest is the one-second pause.
+constexpr QStringView pauseAfterSentence = u"\\\\Pau=1000\\";
+
+qsizetype decimalDigits(qint32 number)
+{
+    qsizetype digits = 1;
+    while (number >= 10) {
+        number /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+QChar* writeDecimal(QChar* out, qint32 number, qsizetype digits)
+{
+    for (qsizetype i = digits - 1; i >= 0; --i) {
+        out[i] = QChar(static_cast<char16_t>(u'0' + number % 10));
+        number /= 10;
+    }
+    return out + digits;
+}
+
+QChar* writeText(QChar* out, QStringView text)
+{
+    std::copy(text.begin(), text.end(), out);
+    return out + text.size();
+}
+
+qint32 clampedToInt32(qint64 value)
+{
+    return static_cast<qint32>(std::min<qint64>(value, std::numeric_limits<qint32>::max()));
+}
+
+} // namespace
+
+bool isBlankText(QStringView text)
+{
+    // A byte-order mark left inside a text says nothing either.
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isSpace() || c == QChar::ByteOrderMark; });
+}
+
+QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber)
+{
+    const qsizetype backslashes = sentence.count(u'\\');
+    const qsizetype digits = decimalDigits(bookmarkNumber);
+    QString entry(sentence.size() + backslashes + bookmarkOpening.size() + digits +
+                      pauseAfterSentence.size(),
+                  Qt::Uninitialized);
+    QChar* out = entry.data();
+    if (backslashes == 0) {
+        out = writeText(out, sentence);
+    } else {
+        for (const QChar character : sentence) {
+            *out++ = character;
+            if (character == u'\\')
+                *out++ = character;
+        }
+    }
+    out = writeText(out, bookmarkOpening);
+    out = writeDecimal(out, bookmarkNumber, digits);
+    writeText(out, pauseAfterSentence);
+    return entry;
+}
+
+QString SentenceOfEntry(const QString& entry)
+{
+    const qsizetype tag = entry.lastIndexOf(bookmarkOpening);
+    QString sentence = tag < 0 ? entry : entry.left(tag);
+    if (sentence.contains(u'\\'))
+        sentence.replace(u"\\\\"_s, u"\\"_s);
+    return sentence;
+}
+
+QStringList SplitSentences(StringTokenizer& tokenizer, const QString& text,
+                           const QString& sentenceDelimiters)
+{
+    tokenizer.setUserString(text);
+    tokenizer.setDelimiters(sentenceDelimiters);
+    QStringList sentences;
+    qsizetype sentencesBeforeTrailingBlanks = 0;
+    for (QStringView token = tokenizer.nextTokenView(); !token.isEmpty();
+         token = tokenizer.nextTokenView()) {
+        sentences.append(token.toString());
+        if (!isBlankText(token))
+            sentencesBeforeTrailingBlanks = sentences.size();
+    }
+    sentences.resize(sentencesBeforeTrailingBlanks);
+    sentences.squeeze();
+    return sentences;
+}
+
+ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
+                                const QString& sentenceDelimiters)
+{
+    // Tokenizes and tags in one pass, straight from views of the text, so each sentence is copied
+    // once (into its entry); the sentences are those SplitSentences returns.
+    tokenizer.setUserString(text);
+    tokenizer.setDelimiters(sentenceDelimiters);
+    ReadingScript script;
+    qsizetype sentencesBeforeTrailingBlanks = 0;
+    qint64 runningLength = 0;
+    for (QStringView token = tokenizer.nextTokenView(); !token.isEmpty();
+         token = tokenizer.nextTokenView()) {
+        if (script.SpeechScript.size() == std::numeric_limits<qint32>::max())
+            break; // bookmark numbers are 32-bit; no real text comes near this
+        const auto bookmarkNumber = static_cast<qint32>(script.SpeechScript.size() + 1);
+        script.SpeechScript.append(SpeechEntry(token, bookmarkNumber));
+        runningLength += token.size() + decimalDigits(bookmarkNumber);
+        script.CumulativeLength.append(clampedToInt32(runningLength));
+        if (!isBlankText(token))
+            sentencesBeforeTrailingBlanks = script.SpeechScript.size();
+    }
+    script.SpeechScript.resize(sentencesBeforeTrailingBlanks);
+    script.CumulativeLength.resize(sentencesBeforeTrailingBlanks);
+    script.SpeechScript.squeeze();
+    script.CumulativeLength.squeeze();
+    script.LastSentence = static_cast<qint32>(sentencesBeforeTrailingBlanks - 1);
+    return script;
+}
