@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "agent/speech/SpeechSegment.h"
+
+#include <QList>
+#include <QString>
+
+// The SSML text handed to espeak-ng for one utterance. Everything that came from the story is
+// escaped, so a story can never inject synthesizer markup; control characters, NULs and broken
+// surrogates become spaces. It remembers, for every code point it holds, the matching position
+// in the plain text, so the synthesizer's word positions can be mapped back to the balloon.
+class SsmlDocument
+{
+public:
+    static SsmlDocument fromSegments(const QList<SpeechSegment>& segments);
+    // Story words made safe to stand between SSML tags.
+    static QString escaped(const QString& words);
+
+    const QString& text() const { return m_text; }
+    // Plain-text position (UTF-16) of the code point at codePointIndex (0-based) of text();
+    // markup maps to the next plain character, indexes past the end to the plain length.
+    int plainPosition(qsizetype codePointIndex) const;
+    int plainLength() const { return m_plainLength; }
+
+private:
+    void appendMarkup(const QString& markup);
+    void appendWords(const QString& words, int plainStart);
+
+    QString m_text;
+    QList<int> m_plainAt; // one entry per code point of m_text
+    int m_plainLength = 0;
+};

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// The voice of one character: which espeak-ng voice variant it speaks with and how.
+struct VoiceSettings
+{
+    QString variant; // espeak-ng variant such as "m3"; empty means the plain language voice
+    int rate = 165;  // words per minute
+    int pitch = 50;  // 0..99
+    int range = 50;  // 0..99, 0 is a monotone
+    qint32 languageId = 1040; // Windows language id; 1040 = Italian (voice "it")
+
+    friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
+};
