@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The lines of a settings (INI) file in memory, as a hand-edited file may hold them: sections
+// in square brackets, "key=value" lines, comments starting with ";", blank lines and anything
+// else. Section and key names match without regard to letter case and the first of duplicates
+// wins. Changes touch only the lines they concern: every other line keeps its bytes, and a
+// UTF-8 byte-order mark at the start survives. Reading and writing the file itself is left to
+// PrivateProfileStore.
+class ProfileDocument
+{
+public:
+    // Lines may end in CR LF, LF or CR; the last one needs no line break.
+    static ProfileDocument fromBytes(const QByteArray& bytes);
+    // Every line ends in CR LF.
+    QByteArray toBytes() const;
+
+    // The text after the first "=" of the key's line, without surrounding blanks.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+
+    // Whether a line "key=value" in that section would read back as written: no line breaks,
+    // no "]" in the section name, a key that is not empty, holds no "=" and does not start
+    // like a comment or a section. setValue needs this.
+    static bool canHold(const QString& section, const QString& key, const QString& value);
+
+    // Each returns whether the document changed. A new key goes after the last key of its
+    // section, a new section (header and key) at the end.
+    bool setValue(const QString& section, const QString& key, const QString& value);
+    bool removeSection(const QString& section);
+    bool removeKey(const QString& section, const QString& key);
+
+private:
+    enum class LineKind
+    {
+        Other, // blank lines, comments and anything that is neither a section nor a key
+        Section,
+        Key,
+    };
+
+    struct Line
+    {
+        QByteArray bytes; // without the line break
+        LineKind kind = LineKind::Other;
+        QString name; // section or key name, without surrounding blanks
+    };
+
+    struct SectionRange
+    {
+        qsizetype header = -1; // index of the section's header line
+        qsizetype end = -1;    // index of the next header, or the number of lines
+    };
+
+    static Line parseLine(QByteArray bytes);
+    static Line keyLine(const QString& key, const QString& value);
+    static Line sectionLine(const QString& section);
+
+    std::optional<SectionRange> findSection(const QString& section) const;
+    qsizetype findKey(SectionRange range, const QString& key) const;
+
+    bool m_hasByteOrderMark = false;
+    QList<Line> m_lines;
+};
