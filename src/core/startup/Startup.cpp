@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/startup/Startup.h"
+
+#include "core/startup/CommandLine.h"
+#include "core/startup/InstalledCharacters.h"
+#include "core/startup/ProgramPaths.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+bool Main(StartupServices& services, const QStringList& argumentsAfterProgramName,
+          ProgramState& state)
+{
+    if (services.isAnotherInstanceRunning()) {
+        services.showMessage(AlreadyRunningMessage.toString(), MessageIcon::Information);
+        return false;
+    }
+
+    state.KnownCharacters = {u"Merlin"_s, u"Peedy"_s, u"Genie"_s, u"Robby"_s};
+
+    const QString appFolder = services.appFolder();
+    const QString charactersFolder = CharactersFolder(appFolder);
+    if (!FindInstalledCharacters(charactersFolder, state.KnownCharacters,
+                                 state.InstalledCharacters)) {
+        services.showMessage(NoCharacterMessage.toString(), MessageIcon::Critical);
+        return false;
+    }
+
+    state.IniPath = services.settingsPath(appFolder);
+    state.CharactersFolder = charactersFolder;
+    state.DataFolder = DataFolder(appFolder);
+
+    state.AutoStartFile = AutoStartFileFor(CommandLineText(argumentsAfterProgramName));
+    state.AutoStart = !state.AutoStartFile.isEmpty();
+    return true;
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/startup/ProgramState.h"
+#include "core/startup/StartupServices.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The program's start: refuses a second copy, makes sure a speaking character is installed,
+// fixes where the settings and the program's data are, and takes the text of automatic mode from
+// the command line, filling the program-wide state in that order. Showing the main window is
+// left to the caller.
+
+inline constexpr QStringView AlreadyRunningMessage = u"Il programma è già attivo.";
+inline constexpr QStringView NoCharacterMessage = u"Nessun personaggio installato.";
+
+// True: the state is complete and the caller shows the main window. False: a message has been
+// shown and the process ends. A second copy reads and changes nothing besides the message.
+bool Main(StartupServices& services, const QStringList& argumentsAfterProgramName,
+          ProgramState& state);

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/startup/StartupServices.h"
+
+#include "core/startup/ProgramPaths.h"
+
+QString StartupServices::settingsPath(const QString& appFolder)
+{
+    return SettingsPath(appFolder);
+}

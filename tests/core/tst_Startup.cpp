@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/startup/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Records every question start-up asks, in order.
+class FakeStartupServices : public StartupServices
+{
+public:
+    bool anotherInstance = false;
+    QString folder;
+    mutable QStringList calls;
+    QList<QPair<QString, MessageIcon>> messages;
+
+    bool isAnotherInstanceRunning() override
+    {
+        calls.append(u"isAnotherInstanceRunning"_s);
+        return anotherInstance;
+    }
+    void showMessage(const QString& text, MessageIcon icon) override
+    {
+        calls.append(u"showMessage"_s);
+        messages.append({text, icon});
+    }
+    QString appFolder() const override
+    {
+        calls.append(u"appFolder"_s);
+        return folder;
+    }
+    QString settingsPath(const QString& appFolder) override
+    {
+        calls.append(u"settingsPath"_s);
+        return StartupServices::settingsPath(appFolder);
+    }
+};
+
+void createFile(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("C'era una volta un mago.\r\n");
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void aSecondCopyShowsItsMessageAndReadsNothingElse();
+    void withoutCharactersTheProgramEnds();
+    void startsNormallyWithTheCharactersFound();
+    void takesTheStoryFromTheCommandLine();
+    void findsTheDataOfAnInstalledCopy();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    FakeStartupServices m_services;
+};
+
+void TestStartup::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestStartup::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QVERIFY(QDir(m_root->path()).mkpath(u"bin/characters"_s));
+    m_services = FakeStartupServices();
+    m_services.folder = m_root->filePath(u"bin/"_s);
+}
+
+void TestStartup::aSecondCopyShowsItsMessageAndReadsNothingElse()
+{
+    createFile(m_services.folder + u"characters/Merlin.fav"_s);
+    const QString story = m_root->filePath(u"La volpe.txt"_s);
+    createFile(story);
+    m_services.anotherInstance = true;
+
+    ProgramState state;
+    const ProgramState before;
+    QVERIFY(!Main(m_services, {story}, state));
+    QCOMPARE(m_services.calls, (QStringList{u"isAnotherInstanceRunning"_s, u"showMessage"_s}));
+    QCOMPARE(m_services.messages.size(), 1);
+    QCOMPARE(m_services.messages.first().first, u"Il programma è già attivo."_s);
+    QCOMPARE(m_services.messages.first().second, MessageIcon::Information);
+    QCOMPARE(state.InstalledCharacters, before.InstalledCharacters);
+    QCOMPARE(state.IniPath, before.IniPath);
+    QCOMPARE(state.AutoStart, false);
+    QCOMPARE(state.AutoStartFile, QString());
+}
+
+void TestStartup::withoutCharactersTheProgramEnds()
+{
+    createFile(m_services.folder + u"characters/Clippy.fav"_s);
+    const QString story = m_root->filePath(u"La volpe.txt"_s);
+    createFile(story);
+
+    ProgramState state;
+    QVERIFY(!Main(m_services, {story}, state));
+    QCOMPARE(m_services.calls,
+             (QStringList{u"isAnotherInstanceRunning"_s, u"appFolder"_s, u"showMessage"_s}));
+    QCOMPARE(m_services.messages.first().first, u"Nessun personaggio installato."_s);
+    QCOMPARE(m_services.messages.first().second, MessageIcon::Critical);
+    QVERIFY(state.InstalledCharacters.isEmpty());
+    QVERIFY(state.IniPath.isEmpty());
+    QVERIFY(!state.AutoStart);
+}
+
+void TestStartup::startsNormallyWithTheCharactersFound()
+{
+    createFile(m_services.folder + u"characters/ROBBY.FAV"_s);
+    createFile(m_services.folder + u"characters/Genie.fav"_s);
+
+    ProgramState state;
+    QVERIFY(Main(m_services, {}, state));
+    QCOMPARE(m_services.calls,
+             (QStringList{u"isAnotherInstanceRunning"_s, u"appFolder"_s, u"settingsPath"_s}));
+    QVERIFY(m_services.messages.isEmpty());
+    QCOMPARE(state.KnownCharacters, (QStringList{u"Merlin"_s, u"Peedy"_s, u"Genie"_s, u"Robby"_s}));
+    QCOMPARE(state.InstalledCharacters, (QStringList{u"Genie"_s, u"Robby"_s}));
+    QCOMPARE(state.IniPath, m_services.folder + u"Favolino.ini"_s);
+    QCOMPARE(state.DataFolder, m_services.folder);
+    QCOMPARE(state.CharactersFolder, m_services.folder + u"characters/"_s);
+    QVERIFY(!state.AutoStart);
+    QVERIFY(state.AutoStartFile.isEmpty());
+}
+
+void TestStartup::takesTheStoryFromTheCommandLine()
+{
+    createFile(m_services.folder + u"characters/Peedy.fav"_s);
+    const QString story = m_root->filePath(u"Il drago che non sapeva sputare fuoco.txt"_s);
+    createFile(story);
+
+    ProgramState state;
+    QVERIFY(Main(m_services, {u"  "_s + story + u" "_s}, state));
+    QVERIFY(state.AutoStart);
+    QCOMPARE(state.AutoStartFile, story);
+
+    ProgramState missing;
+    QVERIFY(Main(m_services, {m_root->filePath(u"manca.txt"_s)}, missing));
+    QVERIFY(!missing.AutoStart);
+    QVERIFY(missing.AutoStartFile.isEmpty());
+}
+
+void TestStartup::findsTheDataOfAnInstalledCopy()
+{
+    QVERIFY(QDir(m_root->path()).mkpath(u"share/favolino/characters"_s));
+    createFile(m_root->filePath(u"share/favolino/characters/Merlin.fav"_s));
+    // Character files beside the executable are not looked at in an installed copy.
+    createFile(m_services.folder + u"characters/Robby.fav"_s);
+
+    ProgramState state;
+    QVERIFY(Main(m_services, {}, state));
+    const QString share = QDir::cleanPath(m_root->filePath(u"share/favolino"_s)) + u'/';
+    QCOMPARE(state.InstalledCharacters, QStringList{u"Merlin"_s});
+    QCOMPARE(state.DataFolder, share);
+    QCOMPARE(state.CharactersFolder, share + u"characters/"_s);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_Startup.moc"
