@@ -1,0 +1,388 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/reading/ReadingController.h"
+
+#include "core/ports/AgentCharacter.h"
+#include "core/reading/SpeechScriptBuilder.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The three ways the character invites the user to go on; "scegli  qualcos'altro" has two
+// blanks, which the voice does not hear.
+const QStringList ClosingPhrases{u"scegli un altro racconto"_s, u"scegli  qualcos'altro"_s,
+                                 u"scegli un altro libro"_s};
+
+// Nearest whole number, halves to the even neighbour (the default rounding mode).
+qint32 roundToEven(double value)
+{
+    return static_cast<qint32>(std::nearbyint(value));
+}
+
+// The sentence as written, without the blanks around it (tabs and other characters stay).
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+ReadingController::ReadingController(ReadingView& view, TextReader readText,
+                                     RandomSource randomInRange)
+    : m_view(view), m_readText(std::move(readText)), m_randomInRange(std::move(randomInRange))
+{}
+
+void ReadingController::StartReading(const QString& path)
+{
+    m_textLength = 0;
+    StopSpeaking();
+
+    const std::optional<QString> text = m_readText ? m_readText(path) : std::nullopt;
+    if (!text) {
+        m_view.showError(u"Errore nella lettura o nella elaborazione del file"_s);
+        return;
+    }
+    m_textLength = static_cast<qint32>(std::min<qsizetype>(text->size(), 0x7fffffff));
+
+    // The script is built before anything changes on screen, so that a text without a single
+    // sentence is turned away like an empty file.
+    ReadingScript script;
+    if (m_textLength > 0)
+        script = BuildSpeechScript(m_tokenizer, *text, m_sentenceDelimiters);
+    if (script.isEmpty()) {
+        m_view.showWarning(u"Il documento selezionato è vuoto\nselezionare un altro documento"_s);
+        return;
+    }
+
+    m_charsPerPixel = static_cast<float>(m_textLength) / static_cast<float>(BarWidth);
+    m_view.drawTextProgress(0);
+    EnableReadingControls(true);
+    m_view.setSentenceBoxVisible(true);
+
+    m_script = std::move(script);
+    m_currentSentence = 0;
+    m_sentencesPerPixel = static_cast<float>(m_script.LastSentence) / static_cast<float>(BarWidth);
+
+    if (m_character) {
+        m_character->StopAll();
+        m_character->Play(u"Read"_s);
+    }
+    QueueSentences(0);
+    ShowSentence(0);
+    SetControlState(10);
+}
+
+void ReadingController::QueueSentences(qint32 start)
+{
+    m_moreToQueue = false;
+    qint64 total = 0;
+    for (qint32 i = std::max(start, 0); i <= m_script.LastSentence; ++i) {
+        const QString& entry = m_script.SpeechScript.at(i);
+        total += entry.size();
+        if (total > BatchLimit) {
+            if (i == start) {
+                // An entry longer than a whole batch goes alone: holding it back would leave the
+                // reading waiting for a bookmark that never comes.
+                if (m_character)
+                    m_character->Speak(entry);
+                if (i < m_script.LastSentence) {
+                    m_moreToQueue = true;
+                    m_nextBatchStart = i + 1;
+                }
+                return;
+            }
+            m_moreToQueue = true;
+            m_nextBatchStart = i;
+            return;
+        }
+        if (m_character)
+            m_character->Speak(entry);
+    }
+}
+
+void ReadingController::ResumeSpeaking()
+{
+    if (m_character)
+        m_character->Play(u"Read"_s);
+    QueueSentences(m_currentSentence);
+}
+
+void ReadingController::StopSpeaking()
+{
+    if (!m_character)
+        return;
+    m_character->StopAll();
+    m_character->Play(u"RestPose"_s);
+}
+
+void ReadingController::ShowSentence(qint32 p)
+{
+    m_view.setSentenceCounter(p, m_script.LastSentence);
+    if (p > m_script.LastSentence || p < 0)
+        return;
+    m_view.setSentenceText(trimBlanks(SentenceOfEntry(m_script.SpeechScript.at(p))));
+    if (p == 0 || m_progressIconId > 106)
+        m_progressIconId = 103;
+    if (m_lastShownSentence < p)
+        ++m_progressIconId;
+    // There is no icon 107: the picture of 106 then stays one sentence longer.
+    m_view.setProgressIcon(m_progressIconId);
+    m_lastShownSentence = p;
+}
+
+void ReadingController::SetControlState(int command)
+{
+    using B = ReadingButton;
+    switch (command) {
+    case 0:
+        m_view.setReadingButtonEnabled(B::Pausa, false);
+        m_view.setReadingButtonEnabled(B::Riprendi, true);
+        m_view.setReadingButtonEnabled(B::Indietro, false);
+        m_view.setReadingButtonEnabled(B::Avanti, false);
+        break;
+    case 1:
+        m_view.setReadingButtonEnabled(B::Pausa, true);
+        m_view.setReadingButtonEnabled(B::Riprendi, false);
+        m_view.setReadingButtonEnabled(B::Indietro, true);
+        m_view.setReadingButtonEnabled(B::Avanti, true);
+        break;
+    case 3:
+        m_view.setReadingButtonEnabled(B::Pausa, false);
+        m_view.setReadingButtonEnabled(B::Riprendi, false);
+        m_view.setReadingButtonEnabled(B::Indietro, false);
+        m_view.setReadingButtonEnabled(B::Termina, false);
+        m_view.setReadButtonEnabled(true);
+        m_view.setFileListVisible(true);
+        m_view.setInstructionVisible(true);
+        m_readingActive = false;
+        break;
+    case 10:
+        m_view.setReadingButtonEnabled(B::Pausa, true);
+        m_view.setReadingButtonEnabled(B::Indietro, true);
+        m_view.setReadingButtonEnabled(B::Termina, true);
+        m_view.setReadingButtonEnabled(B::Avanti, true);
+        m_view.setReadButtonEnabled(false);
+        m_view.setFileListVisible(false);
+        m_view.setInstructionVisible(false);
+        m_readingActive = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void ReadingController::cmdControl_Click(ReadingButton button)
+{
+    switch (button) {
+    case ReadingButton::Pausa:
+        StopSpeaking();
+        SetControlState(0);
+        break;
+    case ReadingButton::Riprendi:
+        ResumeSpeaking();
+        SetControlState(1);
+        break;
+    case ReadingButton::Indietro:
+        if (m_currentSentence <= 0)
+            break;
+        if (m_character)
+            m_character->StopAll();
+        --m_currentSentence;
+        ShowSeekPosition(m_currentSentence == 0 ? -1 : m_currentSentence);
+        ShowSentence(m_currentSentence);
+        ResumeSpeaking();
+        break;
+    case ReadingButton::Termina:
+        SetControlState(3);
+        EndReading();
+        break;
+    case ReadingButton::Avanti:
+        if (m_currentSentence == m_script.LastSentence) {
+            EndReading();
+            break;
+        }
+        if (m_character)
+            m_character->StopAll();
+        ++m_currentSentence;
+        ShowSeekPosition(m_currentSentence);
+        ShowSentence(m_currentSentence);
+        ResumeSpeaking();
+        break;
+    }
+}
+
+void ReadingController::Agent1_Bookmark(qint32 bookmarkId)
+{
+    m_currentSentence = bookmarkId;
+    ShowSeekPosition(bookmarkId - 1);
+    ShowSentence(bookmarkId);
+    if (m_currentSentence == m_nextBatchStart && m_moreToQueue)
+        QueueSentences(m_currentSentence);
+    else if (m_currentSentence == m_script.LastSentence + 1)
+        EndReading();
+}
+
+void ReadingController::Agent1_RequestComplete(AgentRequest request)
+{
+    if (m_closeOnRequestComplete == 1 && request == m_farewellRequest)
+        m_view.closeProgram();
+}
+
+void ReadingController::EndReading()
+{
+    EnableReadingControls(false);
+    m_view.setSentenceBoxVisible(false);
+    m_view.setSentenceCounter(0, 0);
+    m_stripWidth = 0;
+    m_view.setSeekStrip(0, -2);
+    if (m_seekDragging) {
+        // The reading ended under a drag of the seek bar: its target label goes with it.
+        m_seekDragging = false;
+        m_view.hideSeekTarget();
+    }
+    m_view.setProgressIcon(102);
+    if (!m_autoStart) {
+        m_view.setFileListVisible(true);
+        m_view.setInstructionVisible(true);
+    }
+    m_readingActive = false;
+    m_view.setReadButtonEnabled(true);
+    StopSpeaking();
+    speakClosingRemarks();
+}
+
+void ReadingController::speakClosingRemarks()
+{
+    if (!m_character) {
+        if (m_autoStart)
+            m_view.closeProgram();
+        return;
+    }
+    AgentCharacter& character = *m_character;
+    if (m_autoStart) {
+        character.Play(u"Greet"_s);
+        const AgentRequest goodbye = character.Speak(u"Ciao ciao."_s);
+        m_farewellRequest = character.Play(u"Wave"_s);
+        // A character that cannot wave still says goodbye; the program closes after that, or
+        // at once when nothing could be queued, rather than staying open for ever.
+        if (!m_farewellRequest.isValid())
+            m_farewellRequest = goodbye;
+        m_closeOnRequestComplete = 1;
+        character.Play(u"Wave"_s);
+        if (!m_farewellRequest.isValid())
+            m_view.closeProgram();
+        return;
+    }
+    if (m_skipComments) {
+        character.Play(u"Greet"_s);
+        character.Speak(u"Lettura terminata."_s);
+        character.Play(u"RestPose"_s);
+        return;
+    }
+    const qint32 pick = m_randomInRange ? m_randomInRange(0, 2) : 0;
+    const QString& phrase = ClosingPhrases.at(
+        std::clamp<qint32>(pick, 0, static_cast<qint32>(ClosingPhrases.size() - 1)));
+    character.Play(u"Greet"_s);
+    character.Speak(u"La lettura di questo testo è terminata."_s);
+    character.Play(u"GestureLeft"_s);
+    character.Speak(u"\\Pau=150\\"_s + phrase);
+    character.Play(u"GestureDown"_s);
+    character.Speak(u"\\Pau=150\\ e premi il pulsante leggi"_s);
+    character.Play(u"RestPose"_s);
+}
+
+void ReadingController::ShowSeekPosition(qint32 index)
+{
+    if (index < 0) {
+        m_view.drawTextProgress(0);
+        m_stripWidth = 0;
+        m_view.setSeekStrip(0, -2);
+        return;
+    }
+    qint32 amount = 0;
+    if (index < m_script.CumulativeLength.size() && m_charsPerPixel != 0.0F)
+        amount = roundToEven(static_cast<double>(m_script.CumulativeLength.at(index)) /
+                             static_cast<double>(m_charsPerPixel));
+    amount = std::min(amount, BarWidth);
+    m_view.drawTextProgress(amount);
+
+    // The strip follows CurrentSentence, not index; with a single sentence there is no scale and
+    // the strip stays where it was.
+    if (m_sentencesPerPixel != 0.0F) {
+        const double width =
+            static_cast<double>(m_currentSentence) / static_cast<double>(m_sentencesPerPixel);
+        m_stripWidth = roundToEven(std::min(width, 1.0e9));
+    }
+    m_view.setSeekStrip(m_stripWidth, m_stripWidth - 8);
+}
+
+void ReadingController::EnableReadingControls(bool enabled)
+{
+    for (ReadingButton button :
+         {ReadingButton::Pausa, ReadingButton::Riprendi, ReadingButton::Indietro,
+          ReadingButton::Termina, ReadingButton::Avanti})
+        m_view.setReadingButtonEnabled(button, enabled);
+    m_view.setSeekBarEnabled(enabled);
+    m_view.drawTextProgress(0);
+    m_view.setReadingButtonEnabled(ReadingButton::Riprendi, false);
+}
+
+qint32 ReadingController::seekTarget(double x) const
+{
+    const double target = std::nearbyint(static_cast<double>(m_sentencesPerPixel) * x);
+    if (target > m_script.LastSentence)
+        return m_script.LastSentence;
+    return static_cast<qint32>(target);
+}
+
+void ReadingController::SeekMouseDown(double x)
+{
+    if (!m_readingActive)
+        return;
+    m_seekDragging = true;
+    SeekMouseMove(x);
+}
+
+void ReadingController::SeekMouseMove(double x)
+{
+    if (!m_readingActive || !m_seekDragging)
+        return;
+    x = std::clamp(x, 0.0, static_cast<double>(BarWidth));
+    const qint32 target = seekTarget(x);
+    const qint32 left = roundToEven(x);
+    m_view.showSeekTarget(left, u"vai a: "_s + QString::number(target));
+    m_stripWidth = left;
+    m_view.setSeekStrip(left, left - 8);
+}
+
+void ReadingController::SeekMouseUp(double x)
+{
+    m_seekDragging = false;
+    m_view.hideSeekTarget();
+    if (!m_readingActive)
+        return;
+    x = std::max(x, 0.0);
+    if (m_character)
+        m_character->StopAll();
+    m_currentSentence = seekTarget(x);
+    ShowSeekPosition(m_currentSentence == 0 ? -1 : m_currentSentence);
+    ShowSentence(m_currentSentence);
+    ResumeSpeaking();
+}
+
+void ReadingController::releaseScript()
+{
+    m_script = ReadingScript{};
+    m_tokenizer = StringTokenizer{};
+}

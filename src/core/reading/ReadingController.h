@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/ports/AgentRequest.h"
+#include "core/reading/ReadingScript.h"
+#include "core/reading/ReadingView.h"
+#include "core/reading/StringTokenizer.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AgentCharacter;
+
+// Drives one reading of a text from "Leggi" to the closing remarks: it reads the file, has the
+// speech script built, hands it to the character in batches, follows the character's bookmarks to
+// move the sentence, the counter and the bars, carries out the five reading buttons and the seek
+// bar, and ends the reading with the character's closing remarks (in automatic mode a farewell
+// after which the program closes). It owns the reading state and the sentence splitter; the
+// window owns the controls and shows what the controller tells it through ReadingView. It never
+// creates or releases the character: the window hands it the one in use.
+class ReadingController
+{
+public:
+    // The whole text of a file, or nothing when it cannot be read.
+    using TextReader = std::function<std::optional<QString>(const QString& path)>;
+    // A whole number from low to high (the choice of closing phrase).
+    using RandomSource = std::function<qint32(qint32 low, qint32 high)>;
+
+    // Each batch handed to the character holds at most this many characters of script.
+    static constexpr qint32 BatchLimit = 28000;
+    // Width in pixels of the text-amount bar and of the seek bar.
+    static constexpr qint32 BarWidth = 530;
+
+    ReadingController(ReadingView& view, TextReader readText, RandomSource randomInRange);
+
+    // The character that speaks; nullptr while none is loaded (the character steps are skipped).
+    void setCharacter(AgentCharacter* character) { m_character = character; }
+    AgentCharacter* character() const { return m_character; }
+
+    void setAutoStart(bool autoStart) { m_autoStart = autoStart; }
+    void setSkipComments(bool skipComments) { m_skipComments = skipComments; }
+    // Takes effect at the next text that is split; a reading in progress keeps its sentences.
+    void setSentenceDelimiters(const QString& delimiters) { m_sentenceDelimiters = delimiters; }
+
+    void StartReading(const QString& path);
+    void QueueSentences(qint32 start);
+    void ResumeSpeaking();
+    void StopSpeaking();
+    void ShowSentence(qint32 p);
+    // Commands 0 paused, 1 resumed, 3 ended, 10 started; any other does nothing.
+    void SetControlState(int command);
+    void cmdControl_Click(ReadingButton button);
+    void Agent1_Bookmark(qint32 bookmarkId);
+    void Agent1_RequestComplete(AgentRequest request);
+    void EndReading();
+
+    // index -1 empties both bars; otherwise the text read up to sentence index and the strip at
+    // CurrentSentence.
+    void ShowSeekPosition(qint32 index);
+    void EnableReadingControls(bool enabled);
+    // The seek bar's mouse, x in pixels of the bar.
+    void SeekMouseDown(double x);
+    void SeekMouseMove(double x);
+    void SeekMouseUp(double x);
+
+    // Forgets the script (when the window unloads).
+    void releaseScript();
+
+    bool ReadingActive() const { return m_readingActive; }
+    qint32 CurrentSentence() const { return m_currentSentence; }
+    qint32 LastSentence() const { return m_script.LastSentence; }
+    const ReadingScript& script() const { return m_script; }
+    bool MoreToQueue() const { return m_moreToQueue; }
+    qint32 NextBatchStart() const { return m_nextBatchStart; }
+    qint32 TextLength() const { return m_textLength; }
+    float CharsPerPixel() const { return m_charsPerPixel; }
+    float SentencesPerPixel() const { return m_sentencesPerPixel; }
+    bool SeekDragging() const { return m_seekDragging; }
+    int CloseOnRequestComplete() const { return m_closeOnRequestComplete; }
+    AgentRequest FarewellRequest() const { return m_farewellRequest; }
+    int ProgressIconId() const { return m_progressIconId; }
+
+private:
+    void speakClosingRemarks();
+    qint32 seekTarget(double x) const;
+
+    ReadingView& m_view;
+    TextReader m_readText;
+    RandomSource m_randomInRange;
+    AgentCharacter* m_character = nullptr;
+
+    bool m_autoStart = false;
+    bool m_skipComments = false;
+    QString m_sentenceDelimiters = QStringLiteral(".\r\n");
+
+    StringTokenizer m_tokenizer;
+    ReadingScript m_script;
+    qint32 m_currentSentence = 0;
+    bool m_readingActive = false;
+    bool m_moreToQueue = false;
+    qint32 m_nextBatchStart = 0;
+    qint32 m_textLength = 0;
+    float m_charsPerPixel = 0.0F;
+    float m_sentencesPerPixel = 0.0F;
+    AgentRequest m_farewellRequest;
+    int m_closeOnRequestComplete = 0;
+
+    int m_progressIconId = 0;
+    qint32 m_lastShownSentence = 0;
+
+    bool m_seekDragging = false;
+    qint32 m_stripWidth = 0; // shpScrollString's width as last set
+};
