@@ -54,11 +54,13 @@ Q_SIGNALS:
 
 private:
     void service();
+    // False when a receiver stopped or replaced the utterance meanwhile.
+    bool deliverDueEvents();
     void feed();
-    void deliverDueEvents(qint64 played);
-    void scheduleNextService(qint64 played);
+    void scheduleNextService();
     bool startStream();
     void switchToFallback();
+    void setOutput(std::unique_ptr<AudioOutput> output);
     void finishCurrent();
     void dropCurrent();
 
@@ -69,4 +71,5 @@ private:
     std::unique_ptr<SpeechSynthesisQueue> m_queue;
     std::unique_ptr<PlayingUtterance> m_playing;
     QTimer m_serviceTimer;
+    quint64 m_generation = 0; // changes whenever the utterance playing is dropped or replaced
 };

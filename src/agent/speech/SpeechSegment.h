@@ -16,8 +16,7 @@ struct SpeechSegment
     Kind kind = Kind::Text;
     QString text;          // Text: the words as shown, "\\" already turned into one backslash
     int plainStart = 0;    // Text: where text begins in SpeechText::plainText() of the same input
-    qint32 bookmarkId = 0; // Mark: the number of \Mrk=N\
-
+    qint32 bookmarkId = 0; // Mark: the number N of the bookmark tag
     int pauseMs = 0;       // Pause: milliseconds of silence, 0..SpeechText::maxPauseMs
 
     friend bool operator==(const SpeechSegment&, const SpeechSegment&) = default;

@@ -22,12 +22,16 @@ public:
     // markup maps to the next plain character, indexes past the end to the plain length.
     int plainPosition(qsizetype codePointIndex) const;
     int plainLength() const { return m_plainLength; }
+    // The end of the run of non-blank characters that starts at plainStart: the synthesizer
+    // reports some words short (only "L" of "L'uomo"), the balloon wants them whole.
+    int wordEnd(int plainStart) const;
 
 private:
     void appendMarkup(const QString& markup);
     void appendWords(const QString& words, int plainStart);
 
     QString m_text;
+    QString m_plain;
     QList<int> m_plainAt; // one entry per code point of m_text
     int m_plainLength = 0;
 };

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "agent/speech/EspeakSynthesizer.h"
+
+#include "agent/speech/SpeechText.h"
+#include "agent/speech/SsmlDocument.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// espeak-ng hands its sound over in pieces of about this many milliseconds.
+constexpr int chunkMs = 40;
+
+// The library is process-global: it is initialised once and every synthesis holds this lock.
+std::mutex& libraryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+bool initialiseLibrary()
+{
+    static std::once_flag once;
+    static bool available = false;
+    std::call_once(once, [] {
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkMs, nullptr, 0);
+        available = rate == EspeakSynthesizer::sampleRate;
+    });
+    return available;
+}
+
+// What the synthesis callback needs to know about the utterance being synthesized. Only one
+// synthesis runs at a time (under libraryLock), so the callback finds it here.
+struct SynthesisRun
+{
+    const SsmlDocument* document = nullptr;
+    const EspeakSynthesizer::ChunkHandler* handler = nullptr;
+    qint64 samplesSoFar = 0;
+    bool stopped = false;
+};
+
+SynthesisRun* currentRun = nullptr;
+
+void collectEvent(const espeak_EVENT& event, const SsmlDocument& document,
+                  QList<SpeechMark>* marks, QList<SpeechWord>* words)
+{
+    if (event.type == espeakEVENT_MARK && event.id.name != nullptr) {
+        bool ok = false;
+        const qint32 id = QByteArray(event.id.name).toInt(&ok);
+        if (ok)
+            marks->append({.bookmarkId = id, .sample = event.sample});
+    } else if (event.type == espeakEVENT_WORD && event.length > 0 && event.text_position > 0) {
+        const int start = document.plainPosition(event.text_position - 1);
+        const int end =
+            std::max(document.plainPosition(qsizetype(event.text_position) - 1 + event.length),
+                     document.wordEnd(start));
+        if (end > start)
+            words->append({.sample = event.sample, .start = start, .length = end - start});
+    }
+}
+
+int synthCallback(short* wav, int sampleCount, espeak_EVENT* events)
+{
+    SynthesisRun* run = currentRun;
+    if (run == nullptr || run->stopped)
+        return 1;
+    QList<SpeechMark> marks;
+    QList<SpeechWord> words;
+    for (const espeak_EVENT* event = events;
+         event != nullptr && event->type != espeakEVENT_LIST_TERMINATED; ++event)
+        collectEvent(*event, *run->document, &marks, &words);
+    const qsizetype count = wav != nullptr ? std::max(sampleCount, 0) : 0;
+    if (count == 0 && marks.isEmpty() && words.isEmpty())
+        return 0;
+    run->samplesSoFar += count;
+    if (!(*run->handler)(wav, count, marks, words)) {
+        run->stopped = true;
+        return 1;
+    }
+    return 0;
+}
+
+QByteArray languageVoice(qint32 languageId)
+{
+    switch (languageId) {
+    case 1031:
+        return "de";
+    case 1033:
+        return "en-us";
+    case 2057:
+        return "en";
+    case 1034:
+    case 3082:
+        return "es";
+    case 1036:
+        return "fr";
+    default:
+        // The program reads Italian stories; any other language speaks Italian.
+        return "it";
+    }
+}
+
+void applyVoice(const VoiceSettings& voice)
+{
+    static QByteArray currentName;
+    const QByteArray name = EspeakSynthesizer::voiceName(voice).toUtf8();
+    if (name != currentName) {
+        if (espeak_SetVoiceByName(name.constData()) != EE_OK)
+            espeak_SetVoiceByName(languageVoice(voice.languageId).constData());
+        currentName = name;
+    }
+    // Changing the voice leaves rate and pitch as they were: set every parameter each time.
+    espeak_SetParameter(espeakRATE, std::clamp(voice.rate, espeakRATE_MINIMUM, espeakRATE_MAXIMUM),
+                        0);
+    espeak_SetParameter(espeakPITCH, std::clamp(voice.pitch, 0, 99), 0);
+    espeak_SetParameter(espeakRANGE, std::clamp(voice.range, 0, 99), 0);
+    espeak_SetParameter(espeakVOLUME, 100, 0);
+    espeak_SetParameter(espeakWORDGAP, 0, 0);
+    espeak_SetParameter(espeakPUNCTUATION, espeakPUNCT_NONE, 0);
+    espeak_SetParameter(espeakCAPITALS, 0, 0);
+}
+
+// Without a working espeak-ng the pauses and bookmarks still pass in time.
+bool synthesizeSilently(const QList<SpeechSegment>& segments,
+                        const EspeakSynthesizer::ChunkHandler& handler)
+{
+    qint64 position = 0;
+    for (const SpeechSegment& segment : segments) {
+        if (segment.kind == SpeechSegment::Kind::Mark) {
+            if (!handler(nullptr, 0, {{.bookmarkId = segment.bookmarkId, .sample = position}}, {}))
+                return false;
+        } else if (segment.kind == SpeechSegment::Kind::Pause) {
+            const QList<qint16> silence(
+                qsizetype(segment.pauseMs) * EspeakSynthesizer::sampleRate / 1000, 0);
+            if (!handler(silence.constData(), silence.size(), {}, {}))
+                return false;
+            position += silence.size();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+EspeakSynthesizer::EspeakSynthesizer()
+{
+    const std::lock_guard lock(libraryLock());
+    initialiseLibrary();
+}
+
+EspeakSynthesizer::~EspeakSynthesizer() = default;
+
+bool EspeakSynthesizer::isAvailable() const
+{
+    const std::lock_guard lock(libraryLock());
+    return initialiseLibrary();
+}
+
+QString EspeakSynthesizer::voiceName(const VoiceSettings& voice)
+{
+    const QString language = QString::fromLatin1(languageVoice(voice.languageId));
+    if (voice.variant.isEmpty())
+        return language;
+    return language + u'+' + voice.variant;
+}
+
+SynthesizedSpeech EspeakSynthesizer::synthesize(const QString& taggedText,
+                                                const VoiceSettings& voice)
+{
+    SynthesizedSpeech speech;
+    speech.sampleRate = sampleRate;
+    synthesize(taggedText, voice,
+               [&speech](const qint16* samples, qsizetype count, const QList<SpeechMark>& marks,
+                         const QList<SpeechWord>& words) {
+                   if (count > 0)
+                       speech.samples.append(QList<qint16>(samples, samples + count));
+                   speech.marks += marks;
+                   speech.words += words;
+                   return true;
+               });
+    return speech;
+}
+
+bool EspeakSynthesizer::synthesize(const QString& taggedText, const VoiceSettings& voice,
+                                   const ChunkHandler& handler)
+{
+    const QList<SpeechSegment> segments = SpeechText::parse(taggedText);
+    const std::lock_guard lock(libraryLock());
+    if (!initialiseLibrary())
+        return synthesizeSilently(segments, handler);
+
+    const SsmlDocument document = SsmlDocument::fromSegments(segments);
+    const QByteArray ssml = document.text().toUtf8();
+    applyVoice(voice);
+
+    SynthesisRun run{.document = &document, .handler = &handler};
+    currentRun = &run;
+    espeak_SetSynthCallback(synthCallback);
+    espeak_Synth(ssml.constData(), size_t(ssml.size()) + 1, 0, POS_CHARACTER, 0,
+                 espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
+    currentRun = nullptr;
+    return !run.stopped;
+}

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "agent/speech/SpeechOutput.h"
+
+#include "agent/speech/EspeakSynthesizer.h"
+#include "agent/speech/QtAudioOutput.h"
+#include "agent/speech/SilentAudioOutput.h"
+#include "agent/speech/SpeechSynthesisQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int sampleRate = EspeakSynthesizer::sampleRate;
+// Samples handed to the output at a time.
+constexpr qsizetype feedChunkSamples = sampleRate / 10;
+// The output is topped up at least this often while speaking.
+constexpr int feedIntervalMs = 20;
+// Silence written after an utterance, so the sink starts even for a very short one and its
+// clock runs past the last real sample; it is cut when the utterance has been heard.
+constexpr qint64 tailSamples = sampleRate / 4;
+// The mouth follows the loudness of this much sound around what is heard.
+constexpr qint64 mouthWindowSamples = sampleRate * 30 / 1000;
+// Loudness (root mean square) at which the mouth is fully open.
+constexpr double fullMouthLoudness = 5000.0;
+
+} // namespace
+
+// The utterance this output is making heard.
+struct PlayingUtterance
+{
+    quint64 id = 0;
+    SpeechSynthesisQueue::Utterance utterance; // null when the id was never queued
+    qint64 streamOffset = 0; // output stream position of the utterance's first sample
+    qint64 written = 0;      // utterance samples handed to the output
+    qint64 tailWritten = 0;
+    qint64 heard = 0;
+    qint64 length = -1; // known once synthesis has ended
+    QList<SpeechMark> marks;
+    QList<SpeechWord> words;
+    qsizetype nextMark = 0;
+    qsizetype nextWord = 0;
+};
+
+SpeechOutput::SpeechOutput(QObject* parent)
+    : SpeechOutput([] { return std::make_unique<QtAudioOutput>(); },
+                   [] { return std::make_unique<SilentAudioOutput>(); }, parent)
+{
+}
+
+SpeechOutput::SpeechOutput(AudioOutputFactory output, AudioOutputFactory fallback,
+                           QObject* parent)
+    : QObject(parent), m_makeOutput(std::move(output)), m_makeFallback(std::move(fallback))
+{
+    m_serviceTimer.setSingleShot(true);
+    m_serviceTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_serviceTimer, &QTimer::timeout, this, &SpeechOutput::service);
+    m_queue = std::make_unique<SpeechSynthesisQueue>(
+        qint64(lookAheadSeconds) * sampleRate,
+        [this] { QMetaObject::invokeMethod(this, &SpeechOutput::service, Qt::QueuedConnection); });
+}
+
+SpeechOutput::~SpeechOutput()
+{
+    m_queue.reset(); // joins the synthesis thread before anything it calls back goes away
+    if (m_output)
+        m_output->stop();
+}
+
+void SpeechOutput::enqueue(quint64 utteranceId, const QString& taggedText,
+                           const VoiceSettings& voice)
+{
+    m_queue->enqueue(utteranceId, taggedText, voice);
+}
+
+void SpeechOutput::play(quint64 utteranceId)
+{
+    dropCurrent();
+    m_playing = std::make_unique<PlayingUtterance>();
+    m_playing->id = utteranceId;
+    m_playing->utterance = m_queue->take(utteranceId);
+    if (m_playing->utterance && startStream())
+        feed();
+    // Events, even those due at once, come from the event loop, never from inside play().
+    m_serviceTimer.start(0);
+}
+
+void SpeechOutput::stopAll()
+{
+    dropCurrent();
+    m_queue->clear();
+}
+
+double SpeechOutput::mouthOpening() const
+{
+    if (!m_playing || !m_playing->utterance || !m_output)
+        return 0.0;
+    const qint64 heard = m_output->playedSamples() - m_playing->streamOffset;
+    const double loudness = m_queue->loudness(m_playing->utterance, heard + mouthWindowSamples / 2,
+                                              mouthWindowSamples);
+    return std::clamp(loudness / fullMouthLoudness, 0.0, 1.0);
+}
+
+bool SpeechOutput::isSpeaking() const
+{
+    return m_playing != nullptr;
+}
+
+void SpeechOutput::service()
+{
+    if (!m_playing)
+        return;
+    if (!m_playing->utterance) {
+        const quint64 id = m_playing->id;
+        m_playing.reset();
+        Q_EMIT finished(id);
+        return;
+    }
+    PlayingUtterance& playing = *m_playing;
+    if (m_output)
+        playing.heard = std::max(playing.heard, m_output->playedSamples() - playing.streamOffset);
+    m_queue->notePlayed(playing.utterance, playing.heard);
+
+    QList<SpeechMark> newMarks;
+    QList<SpeechWord> newWords;
+    m_queue->copyEvents(playing.utterance, playing.marks.size(), playing.words.size(), &newMarks,
+                        &newWords);
+    playing.marks += newMarks;
+    playing.words += newWords;
+    playing.length = m_queue->finalLength(playing.utterance);
+
+    if (!deliverDueEvents())
+        return; // a receiver stopped or replaced this utterance
+    if (playing.length >= 0 && playing.heard >= playing.length &&
+        playing.nextMark == playing.marks.size()) {
+        finishCurrent();
+        return;
+    }
+    feed();
+    scheduleNextService();
+}
+
+bool SpeechOutput::deliverDueEvents()
+{
+    const quint64 generation = m_generation;
+    while (m_playing && generation == m_generation) {
+        PlayingUtterance& playing = *m_playing;
+        const qint64 end = playing.length >= 0 ? playing.length : std::numeric_limits<qint64>::max();
+        const bool markLeft = playing.nextMark < playing.marks.size();
+        const bool wordLeft = playing.nextWord < playing.words.size();
+        const qint64 markAt =
+            markLeft ? std::min(playing.marks.at(playing.nextMark).sample, end) : -1;
+        const qint64 wordAt = wordLeft ? playing.words.at(playing.nextWord).sample : -1;
+        if (markLeft && markAt <= playing.heard && (!wordLeft || markAt <= wordAt)) {
+            const qint32 bookmark = playing.marks.at(playing.nextMark++).bookmarkId;
+            Q_EMIT bookmarkReached(playing.id, bookmark);
+        } else if (wordLeft && wordAt <= playing.heard) {
+            const SpeechWord word = playing.words.at(playing.nextWord++);
+            if (word.sample < end || end == std::numeric_limits<qint64>::max())
+                Q_EMIT wordReached(playing.id, word.start, word.length);
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SpeechOutput::feed()
+{
+    if (!m_playing || !m_playing->utterance || !m_output)
+        return;
+    PlayingUtterance& playing = *m_playing;
+    QList<qint16> chunk;
+    while (true) {
+        const qsizetype count =
+            m_queue->copySamples(playing.utterance, playing.written, feedChunkSamples, &chunk);
+        if (count == 0)
+            break;
+        const qint64 taken = m_output->write(chunk.constData(), count);
+        playing.written += taken;
+        if (taken < count)
+            return;
+    }
+    const qint64 length = m_queue->finalLength(playing.utterance);
+    if (length < 0 || playing.written < length)
+        return;
+    while (playing.tailWritten < tailSamples) {
+        const QList<qint16> silence(tailSamples - playing.tailWritten, 0);
+        const qint64 taken = m_output->write(silence.constData(), silence.size());
+        playing.tailWritten += taken;
+        if (taken == 0)
+            return;
+    }
+}
+
+void SpeechOutput::scheduleNextService()
+{
+    const PlayingUtterance& playing = *m_playing;
+    qint64 nextDue = std::numeric_limits<qint64>::max();
+    if (playing.nextMark < playing.marks.size())
+        nextDue = std::min(nextDue, playing.marks.at(playing.nextMark).sample);
+    if (playing.nextWord < playing.words.size())
+        nextDue = std::min(nextDue, playing.words.at(playing.nextWord).sample);
+    if (playing.length >= 0)
+        nextDue = std::min(nextDue, playing.length);
+    int waitMs = feedIntervalMs;
+    if (nextDue != std::numeric_limits<qint64>::max()) {
+        const qint64 dueMs = ((nextDue - playing.heard) * 1000 + sampleRate - 1) / sampleRate;
+        waitMs = int(std::clamp<qint64>(dueMs, 1, feedIntervalMs));
+    }
+    m_serviceTimer.start(waitMs);
+}
+
+bool SpeechOutput::startStream()
+{
+    if (!m_output)
+        setOutput(m_usingFallback ? m_makeFallback() : m_makeOutput());
+    m_playing->streamOffset = 0;
+    if (m_output->start(sampleRate))
+        return true;
+    if (m_usingFallback)
+        return false;
+    switchToFallback();
+    return m_output != nullptr;
+}
+
+void SpeechOutput::switchToFallback()
+{
+    if (m_usingFallback && m_output)
+        return;
+    m_usingFallback = true;
+    if (m_output)
+        m_output->stop();
+    setOutput(m_makeFallback());
+    if (!m_playing || !m_playing->utterance)
+        return;
+    // Carry on from what has been heard: the new stream's start is that point of the utterance.
+    PlayingUtterance& playing = *m_playing;
+    if (!m_output->start(sampleRate))
+        return;
+    playing.streamOffset = -playing.heard;
+    playing.written = playing.heard;
+    playing.tailWritten = 0;
+    feed();
+}
+
+void SpeechOutput::setOutput(std::unique_ptr<AudioOutput> output)
+{
+    if (m_output) {
+        // It may be the sender of the signal being handled: let the event loop delete it.
+        m_output->disconnect(this);
+        m_output->stop();
+        m_output.release()->deleteLater();
+    }
+    m_output = std::move(output);
+    if (!m_output)
+        return;
+    connect(m_output.get(), &AudioOutput::failed, this, &SpeechOutput::switchToFallback);
+    connect(m_output.get(), &AudioOutput::advanced, this, &SpeechOutput::service);
+}
+
+void SpeechOutput::finishCurrent()
+{
+    const quint64 id = m_playing->id;
+    dropCurrent();
+    Q_EMIT finished(id);
+}
+
+void SpeechOutput::dropCurrent()
+{
+    ++m_generation;
+    m_serviceTimer.stop();
+    if (m_playing && m_playing->utterance)
+        m_queue->release(m_playing->utterance);
+    m_playing.reset();
+    if (m_output)
+        m_output->stop();
+}

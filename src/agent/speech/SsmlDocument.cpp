@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "agent/speech/SsmlDocument.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Characters that XML cannot carry or that mean nothing to a listener.
+bool isUnspeakableControl(char32_t c)
+{
+    if (c == u'\t' || c == u'\n' || c == u'\r')
+        return false;
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0xfffe || c == 0xffff;
+}
+
+QString entityFor(char32_t c)
+{
+    switch (c) {
+    case u'&':
+        return u"&amp;"_s;
+    case u'<':
+        return u"&lt;"_s;
+    case u'>':
+        return u"&gt;"_s;
+    case u'"':
+        return u"&quot;"_s;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments)
+{
+    SsmlDocument document;
+    for (const SpeechSegment& segment : segments) {
+        switch (segment.kind) {
+        case SpeechSegment::Kind::Text:
+            document.appendWords(segment.text, segment.plainStart);
+            break;
+        case SpeechSegment::Kind::Mark:
+            document.appendMarkup(u"<mark name=\"%1\"/>"_s.arg(segment.bookmarkId));
+            break;
+        case SpeechSegment::Kind::Pause:
+            document.appendMarkup(u"<break time=\"%1ms\"/>"_s.arg(segment.pauseMs));
+            break;
+        }
+    }
+    return document;
+}
+
+QString SsmlDocument::escaped(const QString& words)
+{
+    SsmlDocument document;
+    document.appendWords(words, 0);
+    return document.m_text;
+}
+
+int SsmlDocument::plainPosition(qsizetype codePointIndex) const
+{
+    if (codePointIndex < 0)
+        return 0;
+    if (codePointIndex >= m_plainAt.size())
+        return m_plainLength;
+    return m_plainAt.at(codePointIndex);
+}
+
+int SsmlDocument::wordEnd(int plainStart) const
+{
+    int end = std::clamp(plainStart, 0, int(m_plain.size()));
+    while (end < m_plain.size() && !m_plain.at(end).isSpace())
+        ++end;
+    return end;
+}
+
+void SsmlDocument::appendMarkup(const QString& markup)
+{
+    // Markup holds ASCII only: one code point per UTF-16 unit.
+    m_text += markup;
+    m_plainAt.insert(m_plainAt.size(), markup.size(), m_plainLength);
+}
+
+void SsmlDocument::appendWords(const QString& words, int plainStart)
+{
+    qsizetype i = 0;
+    while (i < words.size()) {
+        const int plainPos = plainStart + int(i);
+        char32_t c = words.at(i).unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < words.size() &&
+            words.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(words.at(i), words.at(i + 1));
+            units = 2;
+        } else if (QChar::isSurrogate(c) || isUnspeakableControl(c)) {
+            c = u' ';
+        }
+        const QString entity = entityFor(c);
+        if (!entity.isEmpty()) {
+            m_text += entity;
+            m_plainAt.insert(m_plainAt.size(), entity.size(), plainPos);
+        } else {
+            if (units == 2)
+                m_text += words.mid(i, 2);
+            else
+                m_text += QChar(char16_t(c));
+            m_plainAt.append(plainPos);
+        }
+        i += units;
+    }
+    m_plain.resize(plainStart, u' ');
+    m_plain += words;
+    m_plainLength = plainStart + int(words.size());
+}
