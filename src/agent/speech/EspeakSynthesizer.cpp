@@ -46,8 +46,8 @@ struct SynthesisRun
 
 SynthesisRun* currentRun = nullptr;
 
-void collectEvent(const espeak_EVENT& event, const SsmlDocument& document,
-                  QList<SpeechMark>* marks, QList<SpeechWord>* words)
+void collectEvent(const espeak_EVENT& event, const SsmlDocument& document, QList<SpeechMark>* marks,
+                  QList<SpeechWord>* words)
 {
     if (event.type == espeakEVENT_MARK && event.id.name != nullptr) {
         bool ok = false;

@@ -46,19 +46,17 @@ struct PlayingUtterance
 SpeechOutput::SpeechOutput(QObject* parent)
     : SpeechOutput([] { return std::make_unique<QtAudioOutput>(); },
                    [] { return std::make_unique<SilentAudioOutput>(); }, parent)
-{
-}
+{}
 
-SpeechOutput::SpeechOutput(AudioOutputFactory output, AudioOutputFactory fallback,
-                           QObject* parent)
+SpeechOutput::SpeechOutput(AudioOutputFactory output, AudioOutputFactory fallback, QObject* parent)
     : QObject(parent), m_makeOutput(std::move(output)), m_makeFallback(std::move(fallback))
 {
     m_serviceTimer.setSingleShot(true);
     m_serviceTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_serviceTimer, &QTimer::timeout, this, &SpeechOutput::service);
-    m_queue = std::make_unique<SpeechSynthesisQueue>(
-        qint64(lookAheadSeconds) * sampleRate,
-        [this] { QMetaObject::invokeMethod(this, &SpeechOutput::service, Qt::QueuedConnection); });
+    m_queue = std::make_unique<SpeechSynthesisQueue>(qint64(lookAheadSeconds) * sampleRate, [this] {
+        QMetaObject::invokeMethod(this, &SpeechOutput::service, Qt::QueuedConnection);
+    });
 }
 
 SpeechOutput::~SpeechOutput()
@@ -97,8 +95,8 @@ double SpeechOutput::mouthOpening() const
     if (!m_playing || !m_playing->utterance || !m_output)
         return 0.0;
     const qint64 heard = m_output->playedSamples() - m_playing->streamOffset;
-    const double loudness = m_queue->loudness(m_playing->utterance, heard + mouthWindowSamples / 2,
-                                              mouthWindowSamples);
+    const double loudness =
+        m_queue->loudness(m_playing->utterance, heard + mouthWindowSamples / 2, mouthWindowSamples);
     return std::clamp(loudness / fullMouthLoudness, 0.0, 1.0);
 }
 
@@ -146,7 +144,8 @@ bool SpeechOutput::deliverDueEvents()
     const quint64 generation = m_generation;
     while (m_playing && generation == m_generation) {
         PlayingUtterance& playing = *m_playing;
-        const qint64 end = playing.length >= 0 ? playing.length : std::numeric_limits<qint64>::max();
+        const qint64 end =
+            playing.length >= 0 ? playing.length : std::numeric_limits<qint64>::max();
         const bool markLeft = playing.nextMark < playing.marks.size();
         const bool wordLeft = playing.nextWord < playing.words.size();
         const qint64 markAt =

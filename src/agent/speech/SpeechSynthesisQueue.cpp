@@ -20,8 +20,7 @@ SpeechSynthesisQueue::SpeechSynthesisQueue(qint64 lookAheadSamples,
                                            std::function<void()> onProgress)
     : m_lookAheadSamples(lookAheadSamples), m_onProgress(std::move(onProgress)),
       m_thread([this] { run(); })
-{
-}
+{}
 
 SpeechSynthesisQueue::~SpeechSynthesisQueue()
 {

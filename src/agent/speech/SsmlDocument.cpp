@@ -26,6 +26,8 @@ QString entityFor(char32_t c)
         return u"&gt;"_s;
     case u'"':
         return u"&quot;"_s;
+    case u'\'':
+        return u"&apos;"_s; // espeak-ng reads it as the apostrophe it stands for
     default:
         return {};
     }
@@ -90,8 +92,7 @@ void SsmlDocument::appendWords(const QString& words, int plainStart)
         const int plainPos = plainStart + int(i);
         char32_t c = words.at(i).unicode();
         qsizetype units = 1;
-        if (QChar::isHighSurrogate(c) && i + 1 < words.size() &&
-            words.at(i + 1).isLowSurrogate()) {
+        if (QChar::isHighSurrogate(c) && i + 1 < words.size() && words.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(words.at(i), words.at(i + 1));
             units = 2;
         } else if (QChar::isSurrogate(c) || isUnspeakableControl(c)) {

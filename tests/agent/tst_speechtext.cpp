@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "agent/speech/SpeechText.h"
+#include "agent/speech/SsmlDocument.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+SpeechSegment text(const QString& words, int plainStart)
+{
+    SpeechSegment segment;
+    segment.text = words;
+    segment.plainStart = plainStart;
+    return segment;
+}
+
+SpeechSegment mark(qint32 id)
+{
+    SpeechSegment segment;
+    segment.kind = SpeechSegment::Kind::Mark;
+    segment.bookmarkId = id;
+    return segment;
+}
+
+SpeechSegment pause(int ms)
+{
+    SpeechSegment segment;
+    segment.kind = SpeechSegment::Kind::Pause;
+    segment.pauseMs = ms;
+    return segment;
+}
+
+} // namespace
+
+// Reading the tags of speech texts and making them safe for the synthesizer.
+class TestSpeechText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parsesTags_data();
+    void parsesTags();
+    void plainTextMatchesTheTextSegments_data();
+    void plainTextMatchesTheTextSegments();
+    void escapesStoryText_data();
+    void escapesStoryText();
+    void markupCannotBeInjected();
+    void mapsSsmlPositionsBackToPlainText();
+    void extendsWordsToTheirEnd();
+};
+
+void TestSpeechText::parsesTags_data()
+{
+    QTest::addColumn<QString>("tagged");
+    QTest::addColumn<QList<SpeechSegment>>("expected");
+
+    QTest::newRow("a script entry is a sentence, its bookmark and a second of pause")
+        << u"Uno\\Mrk=1\\\\Pau=1000\\"_s
+        << QList<SpeechSegment>{text(u"Uno"_s, 0), mark(1), pause(1000)};
+    QTest::newRow("plain words are one text segment")
+        << u"C'era una volta."_s << QList<SpeechSegment>{text(u"C'era una volta."_s, 0)};
+    QTest::newRow("the empty text has no segment") << QString() << QList<SpeechSegment>{};
+    QTest::newRow("text after a tag starts where the text before it ended")
+        << u"Uno\\Mrk=1\\ Due"_s
+        << QList<SpeechSegment>{text(u"Uno"_s, 0), mark(1), text(u" Due"_s, 3)};
+    QTest::newRow("tag names match without regard to case")
+        << u"\\mrk=7\\\\PAU=20\\"_s << QList<SpeechSegment>{mark(7), pause(20)};
+    QTest::newRow("bookmark numbers are 32-bit and may be negative")
+        << u"\\Mrk=2147483647\\\\Mrk=-3\\"_s << QList<SpeechSegment>{mark(2147483647), mark(-3)};
+    QTest::newRow("a bookmark number beyond 32 bits is dropped")
+        << u"a\\Mrk=2147483648\\b"_s << QList<SpeechSegment>{text(u"ab"_s, 0)};
+    QTest::newRow("a value may carry blanks around it")
+        << u"\\Mrk= 4 \\"_s << QList<SpeechSegment>{mark(4)};
+    QTest::newRow("pauses are clamped to a minute")
+        << u"\\Pau=999999999999\\"_s << QList<SpeechSegment>{pause(SpeechText::maxPauseMs)};
+    QTest::newRow("a negative pause is no pause")
+        << u"\\Pau=-5\\"_s << QList<SpeechSegment>{pause(0)};
+    QTest::newRow("a doubled backslash is one backslash of text")
+        << u"C:\\\\Favole"_s << QList<SpeechSegment>{text(u"C:\\Favole"_s, 0)};
+    QTest::newRow("a bookmark tag written with doubled backslashes is text")
+        << u"\\\\Mrk=5\\\\"_s << QList<SpeechSegment>{text(u"\\Mrk=5\\"_s, 0)};
+    QTest::newRow("other tags are accepted and ignored")
+        << u"\\Spd=120\\Piano\\Chr=\"Whisper\"\\"_s << QList<SpeechSegment>{text(u"Piano"_s, 0)};
+    QTest::newRow("a bookmark without a number is dropped")
+        << u"a\\Mrk=\\b"_s << QList<SpeechSegment>{text(u"ab"_s, 0)};
+    QTest::newRow("a bookmark with letters is dropped")
+        << u"a\\Mrk=abc\\b"_s << QList<SpeechSegment>{text(u"ab"_s, 0)};
+    QTest::newRow("a pause with letters is dropped")
+        << u"a\\Pau=1s\\b"_s << QList<SpeechSegment>{text(u"ab"_s, 0)};
+    QTest::newRow("an unterminated pause is spoken as text")
+        << u"fine\\Pau=100"_s << QList<SpeechSegment>{text(u"fine\\Pau=100"_s, 0)};
+    QTest::newRow("a tag does not run over a line break")
+        << u"a\\Pau=1\nb\\"_s << QList<SpeechSegment>{text(u"a\\Pau=1\nb\\"_s, 0)};
+    QTest::newRow("a lone backslash at the end is text")
+        << u"fine\\"_s << QList<SpeechSegment>{text(u"fine\\"_s, 0)};
+    QTest::newRow("a path of the story is text")
+        << u"C:\\Favole\\Drago.txt"_s << QList<SpeechSegment>{text(u"C:\\Favole\\Drago.txt"_s, 0)};
+    QTest::newRow("a backslash before a blank is text")
+        << u"a \\ b"_s << QList<SpeechSegment>{text(u"a \\ b"_s, 0)};
+}
+
+void TestSpeechText::parsesTags()
+{
+    QFETCH(QString, tagged);
+    QFETCH(QList<SpeechSegment>, expected);
+    QCOMPARE(SpeechText::parse(tagged), expected);
+}
+
+void TestSpeechText::plainTextMatchesTheTextSegments_data()
+{
+    QTest::addColumn<QString>("tagged");
+    QTest::addColumn<QString>("plain");
+
+    QTest::newRow("tags vanish from a script entry")
+        << u"Il lupo arrivò.\\Mrk=12\\\\Pau=1000\\"_s << u"Il lupo arrivò."_s;
+    QTest::newRow("doubled backslashes show as one") << u"a\\\\b"_s << u"a\\b"_s;
+    QTest::newRow("a closing remark with a pause in front")
+        << u"\\Pau=150\\ e premi il pulsante leggi"_s << u" e premi il pulsante leggi"_s;
+    QTest::newRow("words between several tags")
+        << u"Uno\\Mrk=1\\ Due\\Pau=5\\ Tre\\Xyz=q\\"_s << u"Uno Due Tre"_s;
+}
+
+void TestSpeechText::plainTextMatchesTheTextSegments()
+{
+    QFETCH(QString, tagged);
+    QFETCH(QString, plain);
+    QCOMPARE(SpeechText::plainText(tagged), plain);
+    for (const SpeechSegment& segment : SpeechText::parse(tagged)) {
+        if (segment.kind == SpeechSegment::Kind::Text)
+            QCOMPARE(plain.mid(segment.plainStart, segment.text.size()), segment.text);
+    }
+}
+
+void TestSpeechText::escapesStoryText_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("escaped");
+
+    QTest::newRow("less-than and greater-than become entities") << u"a<b>c"_s << u"a&lt;b&gt;c"_s;
+    QTest::newRow("an ampersand becomes an entity, even before an entity name")
+        << u"Gatto & Volpe &amp;"_s << u"Gatto &amp; Volpe &amp;amp;"_s;
+    QTest::newRow("double quotes become entities") << u"\"Ciao\""_s << u"&quot;Ciao&quot;"_s;
+    QTest::newRow("apostrophes become entities too") << u"L'uomo"_s << u"L&apos;uomo"_s;
+    QTest::newRow("NULs and control characters become blanks")
+        << u"a\u0000b\u0007c\u007f"_s << u"a b c "_s;
+    QTest::newRow("line breaks and tabs stay") << u"a\nb\tc\r"_s << u"a\nb\tc\r"_s;
+    QTest::newRow("a broken surrogate becomes a blank")
+        << (u"a"_s + QChar(0xd800) + u"b"_s) << u"a b"_s;
+    QTest::newRow("emoji and accents stay") << u"città 😀"_s << u"città 😀"_s;
+}
+
+void TestSpeechText::escapesStoryText()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, escaped);
+    QCOMPARE(SsmlDocument::escaped(words), escaped);
+}
+
+void TestSpeechText::markupCannotBeInjected()
+{
+    const QString hostile = u"<speak><audio src=\"x\"/><break time=\"9s\"/></speak>\\Mrk=1\\"_s;
+    const SsmlDocument document = SsmlDocument::fromSegments(SpeechText::parse(hostile));
+    QCOMPARE(document.text().count(u'<'), 1); // only our own mark
+    QVERIFY(document.text().endsWith(u"<mark name=\"1\"/>"_s));
+}
+
+void TestSpeechText::mapsSsmlPositionsBackToPlainText()
+{
+    const QString tagged = u"a&b\\Mrk=3\\\\Pau=20\\ 😀c"_s;
+    const QString plain = SpeechText::plainText(tagged);
+    QCOMPARE(plain, u"a&b 😀c"_s);
+    const SsmlDocument document = SsmlDocument::fromSegments(SpeechText::parse(tagged));
+    QCOMPARE(document.text(), u"a&amp;b<mark name=\"3\"/><break time=\"20ms\"/> 😀c"_s);
+    QCOMPARE(document.plainLength(), plain.size());
+
+    // Code point by code point of the SSML text (the emoji is one code point, two UTF-16 units).
+    const QString ssml = document.text();
+    const QList<uint> codePoints = ssml.toUcs4();
+    const auto codePointOf = [&codePoints](char32_t c) {
+        return qsizetype(codePoints.indexOf(uint(c)));
+    };
+    QCOMPARE(document.plainPosition(0), 0);                     // a
+    QCOMPARE(document.plainPosition(1), 1);                     // the & of &amp;
+    QCOMPARE(document.plainPosition(5), 1);                     // the ; of &amp;
+    QCOMPARE(document.plainPosition(6), 2);                     // b
+    QCOMPARE(document.plainPosition(7), 3);                     // markup: the next plain place
+    QCOMPARE(document.plainPosition(codePointOf(U'😀')), 4);     // the emoji
+    QCOMPARE(document.plainPosition(codePointOf(U'😀') + 1), 6); // c, after two UTF-16 units
+    QCOMPARE(document.plainPosition(codePoints.size()), plain.size());
+    QCOMPARE(document.plainPosition(codePoints.size() + 100), plain.size());
+}
+
+void TestSpeechText::extendsWordsToTheirEnd()
+{
+    const SsmlDocument document =
+        SsmlDocument::fromSegments(SpeechText::parse(u"L'uomo\\Mrk=1\\ ride."_s));
+    QCOMPARE(document.wordEnd(0), 6);
+    QCOMPARE(document.wordEnd(7), 12);
+    QCOMPARE(document.wordEnd(12), 12);
+}
+
+QTEST_GUILESS_MAIN(TestSpeechText)
+#include "tst_speechtext.moc"
