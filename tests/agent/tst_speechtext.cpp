@@ -47,6 +47,8 @@ private Q_SLOTS:
     void escapesStoryText_data();
     void escapesStoryText();
     void markupCannotBeInjected();
+    void marksAreFollowedByABreak_data();
+    void marksAreFollowedByABreak();
     void mapsSsmlPositionsBackToPlainText();
     void extendsWordsToTheirEnd();
 };
@@ -162,8 +164,28 @@ void TestSpeechText::markupCannotBeInjected()
 {
     const QString hostile = u"<speak><audio src=\"x\"/><break time=\"9s\"/></speak>\\Mrk=1\\"_s;
     const SsmlDocument document = SsmlDocument::fromSegments(SpeechText::parse(hostile));
-    QCOMPARE(document.text().count(u'<'), 1); // only our own mark
-    QVERIFY(document.text().endsWith(u"<mark name=\"1\"/>"_s));
+    QCOMPARE(document.text().count(u'<'), 2); // only our own mark and the break after it
+    QVERIFY(document.text().endsWith(u"<mark name=\"1\"/><break time=\"0ms\"/>"_s));
+}
+
+void TestSpeechText::marksAreFollowedByABreak_data()
+{
+    QTest::addColumn<QString>("tagged");
+    QTest::addColumn<QString>("ssml");
+
+    QTest::newRow("a script entry keeps its own pause after the mark")
+        << u"Uno\\Mrk=1\\\\Pau=1000\\"_s << u"Uno<mark name=\"1\"/><break time=\"1000ms\"/>"_s;
+    QTest::newRow("a mark between two sentences gets a break of its own")
+        << u"mare.\\Mrk=4\\ Poi"_s << u"mare.<mark name=\"4\"/><break time=\"0ms\"/> Poi"_s;
+    QTest::newRow("a mark at the end gets a break of its own")
+        << u"fine\\Mrk=2\\"_s << u"fine<mark name=\"2\"/><break time=\"0ms\"/>"_s;
+}
+
+void TestSpeechText::marksAreFollowedByABreak()
+{
+    QFETCH(QString, tagged);
+    QFETCH(QString, ssml);
+    QCOMPARE(SsmlDocument::fromSegments(SpeechText::parse(tagged)).text(), ssml);
 }
 
 void TestSpeechText::mapsSsmlPositionsBackToPlainText()

@@ -45,18 +45,19 @@ struct PlayingUtterance
 
 SpeechOutput::SpeechOutput(QObject* parent)
     : SpeechOutput([] { return std::make_unique<QtAudioOutput>(); },
-                   [] { return std::make_unique<SilentAudioOutput>(); }, parent)
+                   [] { return std::make_unique<SilentAudioOutput>(); }, {}, parent)
 {}
 
-SpeechOutput::SpeechOutput(AudioOutputFactory output, AudioOutputFactory fallback, QObject* parent)
+SpeechOutput::SpeechOutput(AudioOutputFactory output, AudioOutputFactory fallback,
+                           SpeechSynthesis synthesis, QObject* parent)
     : QObject(parent), m_makeOutput(std::move(output)), m_makeFallback(std::move(fallback))
 {
     m_serviceTimer.setSingleShot(true);
     m_serviceTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_serviceTimer, &QTimer::timeout, this, &SpeechOutput::service);
-    m_queue = std::make_unique<SpeechSynthesisQueue>(qint64(lookAheadSeconds) * sampleRate, [this] {
-        QMetaObject::invokeMethod(this, &SpeechOutput::service, Qt::QueuedConnection);
-    });
+    m_queue = std::make_unique<SpeechSynthesisQueue>(
+        synthesis ? std::move(synthesis) : espeakSynthesis(), qint64(lookAheadSeconds) * sampleRate,
+        [this] { QMetaObject::invokeMethod(this, &SpeechOutput::service, Qt::QueuedConnection); });
 }
 
 SpeechOutput::~SpeechOutput()
@@ -64,6 +65,15 @@ SpeechOutput::~SpeechOutput()
     m_queue.reset(); // joins the synthesis thread before anything it calls back goes away
     if (m_output)
         m_output->stop();
+}
+
+SpeechSynthesis SpeechOutput::espeakSynthesis()
+{
+    return [](const QString& taggedText, const VoiceSettings& voice,
+              const EspeakSynthesizer::ChunkHandler& handler) {
+        EspeakSynthesizer synthesizer; // shares the one library; cheap to make
+        return synthesizer.synthesize(taggedText, voice, handler);
+    };
 }
 
 void SpeechOutput::enqueue(quint64 utteranceId, const QString& taggedText,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "agent/speech/AudioOutput.h"
+#include "agent/speech/SpeechSynthesis.h"
 #include "agent/speech/VoiceSettings.h"
 
 #include <QObject>
@@ -29,7 +30,9 @@ public:
     // when the sound server goes away.
     explicit SpeechOutput(QObject* parent = nullptr);
     // output makes the stream an utterance plays on; fallback is used once output fails.
-    SpeechOutput(AudioOutputFactory output, AudioOutputFactory fallback, QObject* parent = nullptr);
+    // synthesis (espeak-ng when not given) runs on the synthesis thread.
+    SpeechOutput(AudioOutputFactory output, AudioOutputFactory fallback,
+                 SpeechSynthesis synthesis = {}, QObject* parent = nullptr);
     ~SpeechOutput() override;
 
     void enqueue(quint64 utteranceId, const QString& taggedText, const VoiceSettings& voice);
@@ -44,6 +47,8 @@ public:
 
     // Most audio kept synthesized ahead of what is playing.
     static constexpr int lookAheadSeconds = 60;
+    // The synthesis the program uses: espeak-ng.
+    static SpeechSynthesis espeakSynthesis();
 
 Q_SIGNALS:
     void bookmarkReached(quint64 utteranceId, qint32 bookmarkId);

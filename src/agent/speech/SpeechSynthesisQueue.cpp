@@ -16,10 +16,10 @@ constexpr qint64 releaseStepSamples = 10 * EspeakSynthesizer::sampleRate;
 
 } // namespace
 
-SpeechSynthesisQueue::SpeechSynthesisQueue(qint64 lookAheadSamples,
+SpeechSynthesisQueue::SpeechSynthesisQueue(SpeechSynthesis synthesis, qint64 lookAheadSamples,
                                            std::function<void()> onProgress)
-    : m_lookAheadSamples(lookAheadSamples), m_onProgress(std::move(onProgress)),
-      m_thread([this] { run(); })
+    : m_synthesis(std::move(synthesis)), m_lookAheadSamples(lookAheadSamples),
+      m_onProgress(std::move(onProgress)), m_thread([this] { run(); })
 {}
 
 SpeechSynthesisQueue::~SpeechSynthesisQueue()
@@ -161,7 +161,6 @@ double SpeechSynthesisQueue::loudness(const Utterance& utterance, qint64 positio
 
 void SpeechSynthesisQueue::run()
 {
-    EspeakSynthesizer synthesizer; // made on this thread, so every library call happens here
     std::unique_lock lock(m_lock);
     while (true) {
         m_wake.wait(lock, [this] { return m_quit || nextJobLocked(); });
@@ -171,27 +170,27 @@ void SpeechSynthesisQueue::run()
         job->started = true;
         lock.unlock();
 
-        synthesizer.synthesize(
-            job->text, job->voice,
-            [this, &job](const qint16* samples, qsizetype count, const QList<SpeechMark>& marks,
-                         const QList<SpeechWord>& words) {
-                std::unique_lock chunkLock(m_lock);
-                if (!stillWantedLocked(*job))
-                    return false;
-                job->samples.append(QList<qint16>(samples, samples + count));
-                job->marks += marks;
-                job->words += words;
-                const bool wakePlayer = std::exchange(m_playerWaiting, false);
-                if (wakePlayer) {
-                    chunkLock.unlock();
-                    m_onProgress();
-                    chunkLock.lock();
-                }
-                m_wake.wait(chunkLock, [this, &job] {
-                    return !stillWantedLocked(*job) || unheardSamplesLocked() <= m_lookAheadSamples;
-                });
-                return stillWantedLocked(*job);
-            });
+        m_synthesis(job->text, job->voice,
+                    [this, &job](const qint16* samples, qsizetype count,
+                                 const QList<SpeechMark>& marks, const QList<SpeechWord>& words) {
+                        std::unique_lock chunkLock(m_lock);
+                        if (!stillWantedLocked(*job))
+                            return false;
+                        job->samples.append(QList<qint16>(samples, samples + count));
+                        job->marks += marks;
+                        job->words += words;
+                        const bool wakePlayer = std::exchange(m_playerWaiting, false);
+                        if (wakePlayer) {
+                            chunkLock.unlock();
+                            m_onProgress();
+                            chunkLock.lock();
+                        }
+                        m_wake.wait(chunkLock, [this, &job] {
+                            return !stillWantedLocked(*job) ||
+                                   unheardSamplesLocked() <= m_lookAheadSamples;
+                        });
+                        return stillWantedLocked(*job);
+                    });
 
         lock.lock();
         job->done = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "agent/speech/SpeechSynthesis.h"
 #include "agent/speech/SynthesizedUtterance.h"
 
 #include <condition_variable>
@@ -23,7 +24,8 @@ public:
 
     // onProgress is called on the worker thread when new sound appears for a player that
     // found none, or when an utterance's synthesis ends.
-    SpeechSynthesisQueue(qint64 lookAheadSamples, std::function<void()> onProgress);
+    SpeechSynthesisQueue(SpeechSynthesis synthesis, qint64 lookAheadSamples,
+                         std::function<void()> onProgress);
     ~SpeechSynthesisQueue();
     SpeechSynthesisQueue(const SpeechSynthesisQueue&) = delete;
     SpeechSynthesisQueue& operator=(const SpeechSynthesisQueue&) = delete;
@@ -54,6 +56,7 @@ private:
     qint64 unheardSamplesLocked() const;
     bool stillWantedLocked(const SynthesizedUtterance& job) const;
 
+    const SpeechSynthesis m_synthesis;
     const qint64 m_lookAheadSamples;
     const std::function<void()> m_onProgress;
     mutable std::mutex m_lock;

@@ -38,14 +38,22 @@ QString entityFor(char32_t c)
 SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments)
 {
     SsmlDocument document;
-    for (const SpeechSegment& segment : segments) {
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const SpeechSegment& segment = segments.at(i);
         switch (segment.kind) {
         case SpeechSegment::Kind::Text:
             document.appendWords(segment.text, segment.plainStart);
             break;
-        case SpeechSegment::Kind::Mark:
+        case SpeechSegment::Kind::Mark: {
             document.appendMarkup(u"<mark name=\"%1\"/>"_s.arg(segment.bookmarkId));
+            // espeak-ng loses a mark that falls between two sentences ("mare.<mark/> Poi")
+            // unless a break follows it; a break of 0 ms keeps every mark.
+            const bool pauseFollows =
+                i + 1 < segments.size() && segments.at(i + 1).kind == SpeechSegment::Kind::Pause;
+            if (!pauseFollows)
+                document.appendMarkup(u"<break time=\"0ms\"/>"_s);
             break;
+        }
         case SpeechSegment::Kind::Pause:
             document.appendMarkup(u"<break time=\"%1ms\"/>"_s.arg(segment.pauseMs));
             break;
