@@ -42,6 +42,20 @@ qint32 clampedToInt32(qint64 value)
     return static_cast<qint32>(std::min<qint64>(value, std::numeric_limits<qint32>::max()));
 }
 
+// Counts the tokens, then restarts the tokenizer on the text. The lists are then sized once: on a
+// long text, growing them step by step costs more (fresh memory, copies) than this extra scan.
+qsizetype startCountedPass(StringTokenizer& tokenizer, const QString& text,
+                           const QString& sentenceDelimiters)
+{
+    tokenizer.setDelimiters(sentenceDelimiters);
+    tokenizer.setUserString(text);
+    qsizetype tokens = 0;
+    while (!tokenizer.nextTokenView().isEmpty())
+        ++tokens;
+    tokenizer.setUserString(text);
+    return tokens;
+}
+
 } // namespace
 
 bool isBlankText(QStringView text)
@@ -53,7 +67,7 @@ bool isBlankText(QStringView text)
 
 QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber)
 {
-    const qsizetype backslashes = sentence.count(u'\\');
+    const qsizetype backslashes = sentence.contains(u'\\') ? sentence.count(u'\\') : 0;
     const qsizetype digits = decimalDigits(bookmarkNumber);
     QString entry(sentence.size() + backslashes + bookmarkOpening.size() + digits +
                       pauseAfterSentence.size(),
@@ -86,9 +100,8 @@ QString SentenceOfEntry(const QString& entry)
 QStringList SplitSentences(StringTokenizer& tokenizer, const QString& text,
                            const QString& sentenceDelimiters)
 {
-    tokenizer.setUserString(text);
-    tokenizer.setDelimiters(sentenceDelimiters);
     QStringList sentences;
+    sentences.reserve(startCountedPass(tokenizer, text, sentenceDelimiters));
     qsizetype sentencesBeforeTrailingBlanks = 0;
     for (QStringView token = tokenizer.nextTokenView(); !token.isEmpty();
          token = tokenizer.nextTokenView()) {
@@ -97,18 +110,18 @@ QStringList SplitSentences(StringTokenizer& tokenizer, const QString& text,
             sentencesBeforeTrailingBlanks = sentences.size();
     }
     sentences.resize(sentencesBeforeTrailingBlanks);
-    sentences.squeeze();
     return sentences;
 }
 
 ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
                                 const QString& sentenceDelimiters)
 {
-    // Tokenizes and tags in one pass, straight from views of the text, so each sentence is copied
-    // once (into its entry); the sentences are those SplitSentences returns.
-    tokenizer.setUserString(text);
-    tokenizer.setDelimiters(sentenceDelimiters);
+    // Tags straight from views of the text, so each sentence is copied once (into its entry); the
+    // sentences are those SplitSentences returns.
+    const qsizetype tokens = startCountedPass(tokenizer, text, sentenceDelimiters);
     ReadingScript script;
+    script.SpeechScript.reserve(tokens);
+    script.CumulativeLength.reserve(tokens);
     qsizetype sentencesBeforeTrailingBlanks = 0;
     qint64 runningLength = 0;
     for (QStringView token = tokenizer.nextTokenView(); !token.isEmpty();
@@ -124,8 +137,6 @@ ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
     }
     script.SpeechScript.resize(sentencesBeforeTrailingBlanks);
     script.CumulativeLength.resize(sentencesBeforeTrailingBlanks);
-    script.SpeechScript.squeeze();
-    script.CumulativeLength.squeeze();
     script.LastSentence = static_cast<qint32>(sentencesBeforeTrailingBlanks - 1);
     return script;
 }

@@ -20,14 +20,6 @@ void StringTokenizer::setDelimiters(const QString& delimiters)
     }
 }
 
-bool StringTokenizer::isDelimiter(QChar character) const
-{
-    const char16_t code = character.unicode();
-    if (code < m_asciiDelimiter.size())
-        return m_asciiDelimiter[code];
-    return !m_otherDelimiters.isEmpty() && m_otherDelimiters.contains(character);
-}
-
 QString StringTokenizer::NextToken()
 {
     return nextTokenView().toString();

@@ -31,7 +31,13 @@ public:
     // UserString is written again. An empty view means the end.
     QStringView nextTokenView();
 
-    bool isDelimiter(QChar character) const;
+    bool isDelimiter(QChar character) const
+    {
+        const char16_t code = character.unicode();
+        if (code < m_asciiDelimiter.size())
+            return m_asciiDelimiter[code];
+        return !m_otherDelimiters.isEmpty() && m_otherDelimiters.contains(character);
+    }
 
 private:
     QString m_userString;

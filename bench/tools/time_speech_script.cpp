@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// time-speech-script FILE [DELIMITERS]: reads a text file as the program does and times the
+// building of its speech script. DELIMITERS are added to the full stop, CR and LF (e.g. ";:-").
+
+#include "core/reading/SpeechScriptBuilder.h"
+#include "core/text/TextFileReader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (arguments.size() < 2 || arguments.size() > 3) {
+        err << "usage: time-speech-script FILE [EXTRA-DELIMITERS]\n";
+        return 2;
+    }
+    const QString delimiters = u".\r\n"_s + (arguments.size() == 3 ? arguments.at(2) : QString());
+
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<QString> text = ReadTextFile(arguments.at(1));
+    const qint64 readNs = timer.nsecsElapsed();
+    if (!text) {
+        err << "cannot read " << arguments.at(1) << '\n';
+        return 1;
+    }
+
+    StringTokenizer tokenizer;
+    qint64 bestNs = std::numeric_limits<qint64>::max();
+    ReadingScript script;
+    const int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        script = ReadingScript();
+        timer.restart();
+        script = BuildSpeechScript(tokenizer, *text, delimiters);
+        bestNs = std::min(bestNs, timer.nsecsElapsed());
+    }
+
+    const double megaCharacters = double(text->size()) / 1e6;
+    out << "file:        " << arguments.at(1) << '\n'
+        << "characters:  " << text->size() << '\n'
+        << "sentences:   " << script.SpeechScript.size()
+        << (script.isEmpty() ? " (empty document)" : "") << '\n'
+        << "read+decode: " << double(readNs) / 1e6 << " ms\n"
+        << "script:      " << double(bestNs) / 1e6 << " ms (best of " << rounds << ")\n"
+        << "speed:       " << megaCharacters / (double(bestNs) / 1e9) << " M characters/s\n";
+    if (!script.isEmpty())
+        out << "per sentence: " << double(bestNs) / double(script.SpeechScript.size()) << " ns\n";
+    return 0;
+}
