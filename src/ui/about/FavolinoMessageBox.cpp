@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/about/FavolinoMessageBox.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QMessageBox::StandardButton ShowFavolinoMessage(QWidget* parent, MessageIcon icon,
+                                                const QString& text)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(u"Favolino"_s);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    }
+    if (icon != MessageIcon::Question)
+        box.setStandardButtons(QMessageBox::Ok);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}

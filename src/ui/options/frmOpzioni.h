@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/settings/IniManager.h"
+#include "core/settings/OptionsValues.h"
+#include "core/startup/ProgramState.h"
+
+#include <QDialog>
+#include <QList>
+#include <QRect>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QWidget;
+
+// The Options window: the seven settings of Favolino.ini as check boxes, option buttons and a
+// scroll bar. It fills them from the file when it opens and writes them back through its own
+// IniManager on "Ok" or "Applica"; "Annulla" and the close box save nothing. It changes nothing
+// in the running program: the main window re-reads the file once this window has closed.
+// Enter and Esc do nothing here.
+class frmOpzioni : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmOpzioni(const ProgramState& state, QWidget* parent = nullptr);
+    ~frmOpzioni() override;
+
+    // What the controls show, as SaveSettings writes it.
+    OptionsValues controlValues() const;
+
+    // The six frames shpBordoOpzioni(0) to (5), in pixels.
+    static const std::array<QRect, 6>& frameGeometries();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+
+private:
+    void createControls();
+    void createIcons();
+    void connectChanges();
+    void Form_Load();
+    void showValues(const OptionsValues& values);
+    void SaveSettings();
+    void cmdOK_Click();
+    void cmdApplica_Click();
+    void enableApplica();
+    void DrawFrameShadows(QPainter& painter) const;
+
+    const ProgramState m_state;
+    std::unique_ptr<IniManager> OptionsIniFile;
+
+    QCheckBox* chkVisualizzaFumetto = nullptr;
+    std::array<QRadioButton*, 3> optLineBallon{};
+    QCheckBox* chkSkipPresentazione = nullptr;
+    std::array<QCheckBox*, 3> ChkToken{};
+    std::array<QCheckBox*, 2> ChkTokenDefault{};
+    QScrollBar* HDimFont = nullptr;
+    QLabel* lblFontSize = nullptr;
+    QCheckBox* chkFullScreen = nullptr;
+    QWidget* Picture1 = nullptr;
+    std::array<QRadioButton*, 4> optChar{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdAnnulla = nullptr;
+    QPushButton* cmdApplica = nullptr;
+};
