@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "agent/AnimatedAgent.h"
+
+#include "agent/AnimatedCharacter.h"
+#include "agent/animation/SystemAnimationClock.h"
+
+AnimatedAgent::AnimatedAgent(QString charactersFolder, QObject* parent)
+    : AnimatedAgent(std::move(charactersFolder), AgentEnvironment{}, parent)
+{}
+
+AnimatedAgent::AnimatedAgent(QString charactersFolder, AgentEnvironment environment,
+                             QObject* parent)
+    : Agent(parent), m_folder(std::move(charactersFolder)), m_environment(std::move(environment)),
+      m_characters(m_folder, [this](const QString& id, CharacterDefinition definition) {
+          return makeCharacter(id, std::move(definition));
+      })
+{
+    qRegisterMetaType<AgentRequest>();
+    if (m_environment.clock) {
+        m_clock = m_environment.clock;
+    } else {
+        m_ownClock = std::make_unique<SystemAnimationClock>();
+        m_clock = m_ownClock.get();
+    }
+}
+
+AnimatedAgent::~AnimatedAgent()
+{
+    m_characters.clear();
+}
+
+AnimatedCharacter* AnimatedAgent::animatedCharacter(const QString& id) const
+{
+    return m_characters.animatedCharacter(id);
+}
+
+std::unique_ptr<AnimatedCharacter> AnimatedAgent::makeCharacter(const QString& id,
+                                                                CharacterDefinition definition)
+{
+    AgentEventSink& sink = *this;
+    return std::make_unique<AnimatedCharacter>(id, std::move(definition), sink, m_environment,
+                                               *m_clock);
+}
+
+quint64 AnimatedAgent::newRequestId()
+{
+    return ++m_lastRequestId;
+}
+
+void AnimatedAgent::postBookmark(quint64 requestId, qint32 bookmarkId)
+{
+    m_events.post(requestId, [this, bookmarkId] { Q_EMIT Bookmark(bookmarkId); });
+}
+
+void AnimatedAgent::postRequestComplete(quint64 requestId)
+{
+    m_events.post(requestId,
+                  [this, requestId] { Q_EMIT RequestComplete(AgentRequest(requestId)); });
+}
+
+void AnimatedAgent::postDragComplete(const QString& characterId, int button, int shift,
+                                     QPoint cursor)
+{
+    m_events.post(0, [this, characterId, button, shift, cursor] {
+        Q_EMIT DragComplete(characterId, button, shift, cursor.x(), cursor.y());
+    });
+}
+
+void AnimatedAgent::postShow(const QString& characterId, quint64 requestId, int cause)
+{
+    // Shown is shown: a StopAll after the window appeared does not take the event back.
+    Q_UNUSED(requestId);
+    m_events.post(0, [this, characterId, cause] { Q_EMIT Show(characterId, cause); });
+}
+
+void AnimatedAgent::dropEventsOf(const QSet<quint64>& requestIds)
+{
+    m_events.withdraw(requestIds);
+}
