@@ -51,8 +51,8 @@ std::optional<ProfileDocument> PrivateProfileStore::load() const
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(maximumFileSize + 1);
-    if (bytes.size() > maximumFileSize)
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() > maximumFileSize) // grown since it was measured
         return std::nullopt;
     return ProfileDocument::fromBytes(bytes);
 }

@@ -14,7 +14,15 @@ bool isBlank(char byte)
     return byte == ' ' || byte == '\t';
 }
 
-// Names in the file are stored without surrounding blanks; the caller's may carry some.
+qsizetype firstNonBlank(QByteArrayView bytes)
+{
+    qsizetype first = 0;
+    while (first < bytes.size() && isBlank(bytes.at(first)))
+        ++first;
+    return first;
+}
+
+// Names in the file are compared without surrounding blanks; the caller's may carry some.
 bool sameName(const QString& nameInFile, const QString& wanted)
 {
     return nameInFile.compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
@@ -30,24 +38,31 @@ bool hasLineBreak(const QString& text)
 ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes)
 {
     ProfileDocument document;
+    document.m_source = bytes;
     qsizetype start = 0;
     if (bytes.startsWith(utf8ByteOrderMark)) {
         document.m_hasByteOrderMark = true;
         start = utf8ByteOrderMark.size();
     }
     const qsizetype size = bytes.size();
+    const char* data = bytes.constData();
+    document.m_lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);
+    const auto addLine = [&](qsizetype lineStart, qsizetype lineEnd) {
+        const QByteArrayView line(data + lineStart, lineEnd - lineStart);
+        document.m_lines.append(Line{lineStart, lineEnd - lineStart, -1, kindOf(line)});
+    };
     qsizetype lineStart = start;
     for (qsizetype i = start; i < size; ++i) {
-        const char byte = bytes.at(i);
+        const char byte = data[i];
         if (byte != '\r' && byte != '\n')
             continue;
-        document.m_lines.append(parseLine(bytes.sliced(lineStart, i - lineStart)));
-        if (byte == '\r' && i + 1 < size && bytes.at(i + 1) == '\n')
+        addLine(lineStart, i);
+        if (byte == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
         lineStart = i + 1;
     }
     if (lineStart < size)
-        document.m_lines.append(parseLine(bytes.sliced(lineStart)));
+        addLine(lineStart, size);
     return document;
 }
 
@@ -55,13 +70,13 @@ QByteArray ProfileDocument::toBytes() const
 {
     qsizetype size = m_hasByteOrderMark ? utf8ByteOrderMark.size() : 0;
     for (const Line& line : m_lines)
-        size += line.bytes.size() + 2;
+        size += bytesOf(line).size() + 2;
     QByteArray bytes;
     bytes.reserve(size);
     if (m_hasByteOrderMark)
         bytes.append(utf8ByteOrderMark);
     for (const Line& line : m_lines) {
-        bytes.append(line.bytes);
+        bytes.append(bytesOf(line));
         bytes.append("\r\n");
     }
     return bytes;
@@ -75,7 +90,7 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
     const qsizetype index = findKey(*range, key);
     if (index < 0)
         return std::nullopt;
-    const QString text = ProfileText::decodeLine(m_lines.at(index).bytes);
+    const QString text = ProfileText::decodeLine(bytesOf(m_lines.at(index)));
     return text.sliced(text.indexOf(u'=') + 1).trimmed();
 }
 
@@ -95,17 +110,17 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     Q_ASSERT(canHold(section, key, value));
     const auto range = findSection(section);
     if (!range) {
-        m_lines.append(sectionLine(section));
-        m_lines.append(keyLine(key, value));
+        m_lines.append(ownLine(ProfileText::encodeLine(u'[' + section + u']'), LineKind::Section));
+        m_lines.append(ownLine(ProfileText::encodeLine(key + u'=' + value), LineKind::Key));
         return true;
     }
     const qsizetype index = findKey(*range, key);
     if (index >= 0) {
         // The key keeps the spelling the file gives it.
-        Line replacement = keyLine(m_lines.at(index).name, value);
-        if (replacement.bytes == m_lines.at(index).bytes)
+        QByteArray replacement = ProfileText::encodeLine(nameOf(m_lines.at(index)) + u'=' + value);
+        if (replacement == bytesOf(m_lines.at(index)))
             return false;
-        m_lines[index] = std::move(replacement);
+        m_lines[index] = ownLine(std::move(replacement), LineKind::Key);
         return true;
     }
     qsizetype insertAt = range->header + 1;
@@ -113,7 +128,7 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
         if (m_lines.at(i).kind == LineKind::Key)
             insertAt = i + 1;
     }
-    m_lines.insert(insertAt, keyLine(key, value));
+    m_lines.insert(insertAt, ownLine(ProfileText::encodeLine(key + u'=' + value), LineKind::Key));
     return true;
 }
 
@@ -138,51 +153,42 @@ bool ProfileDocument::removeKey(const QString& section, const QString& key)
     return true;
 }
 
-ProfileDocument::Line ProfileDocument::parseLine(QByteArray bytes)
+ProfileDocument::LineKind ProfileDocument::kindOf(QByteArrayView bytes)
 {
-    Line line;
-    line.bytes = std::move(bytes);
-    const QByteArray& text = line.bytes;
-    qsizetype first = 0;
-    while (first < text.size() && isBlank(text.at(first)))
-        ++first;
-    if (first == text.size() || text.at(first) == ';')
-        return line;
-    if (text.at(first) == '[') {
-        const qsizetype close = text.indexOf(']', first + 1);
-        if (close >= 0) {
-            line.kind = LineKind::Section;
-            line.name =
-                ProfileText::decodeLine(text.sliced(first + 1, close - first - 1)).trimmed();
-            return line;
-        }
-    }
-    const qsizetype equals = text.indexOf('=', first);
-    if (equals >= 0) {
-        line.kind = LineKind::Key;
-        // The whole line decides between UTF-8 and Windows-1252, so decode it whole.
-        const QString decoded = ProfileText::decodeLine(text);
-        line.name = decoded.first(decoded.indexOf(u'=')).trimmed();
-    }
-    return line;
+    const qsizetype first = firstNonBlank(bytes);
+    if (first == bytes.size() || bytes.at(first) == ';')
+        return LineKind::Other;
+    if (bytes.at(first) == '[' && bytes.indexOf(']', first + 1) >= 0)
+        return LineKind::Section;
+    if (bytes.indexOf('=', first) >= 0)
+        return LineKind::Key;
+    return LineKind::Other;
 }
 
-ProfileDocument::Line ProfileDocument::keyLine(const QString& key, const QString& value)
+QByteArrayView ProfileDocument::bytesOf(const Line& line) const
 {
-    Line line;
-    line.bytes = ProfileText::encodeLine(key + u'=' + value);
-    line.kind = LineKind::Key;
-    line.name = key.trimmed();
-    return line;
+    if (line.ownLine >= 0)
+        return m_ownLines.at(line.ownLine);
+    return QByteArrayView(m_source).sliced(line.start, line.length);
 }
 
-ProfileDocument::Line ProfileDocument::sectionLine(const QString& section)
+// A section's name lies between "[" and the first "]"; a key's name before the first "=".
+// Either without surrounding blanks. The whole line decides between UTF-8 and Windows-1252.
+QString ProfileDocument::nameOf(const Line& line) const
 {
-    Line line;
-    line.bytes = ProfileText::encodeLine(u'[' + section + u']');
-    line.kind = LineKind::Section;
-    line.name = section.trimmed();
-    return line;
+    const QString text = ProfileText::decodeLine(bytesOf(line));
+    if (line.kind == LineKind::Section) {
+        const qsizetype open = text.indexOf(u'[');
+        const qsizetype close = text.indexOf(u']', open + 1);
+        return text.sliced(open + 1, close - open - 1).trimmed();
+    }
+    return text.first(text.indexOf(u'=')).trimmed();
+}
+
+ProfileDocument::Line ProfileDocument::ownLine(QByteArray bytes, LineKind kind)
+{
+    m_ownLines.append(std::move(bytes));
+    return Line{0, 0, m_ownLines.size() - 1, kind};
 }
 
 std::optional<ProfileDocument::SectionRange>
@@ -191,7 +197,7 @@ ProfileDocument::findSection(const QString& section) const
     const qsizetype count = m_lines.size();
     for (qsizetype i = 0; i < count; ++i) {
         const Line& line = m_lines.at(i);
-        if (line.kind != LineKind::Section || !sameName(line.name, section))
+        if (line.kind != LineKind::Section || !sameName(nameOf(line), section))
             continue;
         qsizetype end = i + 1;
         while (end < count && m_lines.at(end).kind != LineKind::Section)
@@ -205,7 +211,7 @@ qsizetype ProfileDocument::findKey(SectionRange range, const QString& key) const
 {
     for (qsizetype i = range.header + 1; i < range.end; ++i) {
         const Line& line = m_lines.at(i);
-        if (line.kind == LineKind::Key && sameName(line.name, key))
+        if (line.kind == LineKind::Key && sameName(nameOf(line), key))
             return i;
     }
     return -1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -43,11 +44,14 @@ private:
         Key,
     };
 
+    // A line of the file is a span of m_source; a line written here is one of m_ownLines.
+    // Names are decoded only when a lookup needs them, so a huge file costs one byte scan.
     struct Line
     {
-        QByteArray bytes; // without the line break
+        qsizetype start = 0;
+        qsizetype length = 0;
+        qsizetype ownLine = -1; // index into m_ownLines, or -1 for a span of m_source
         LineKind kind = LineKind::Other;
-        QString name; // section or key name, without surrounding blanks
     };
 
     struct SectionRange
@@ -56,13 +60,16 @@ private:
         qsizetype end = -1;    // index of the next header, or the number of lines
     };
 
-    static Line parseLine(QByteArray bytes);
-    static Line keyLine(const QString& key, const QString& value);
-    static Line sectionLine(const QString& section);
+    static LineKind kindOf(QByteArrayView bytes);
+    QByteArrayView bytesOf(const Line& line) const;
+    QString nameOf(const Line& line) const;
+    Line ownLine(QByteArray bytes, LineKind kind);
 
     std::optional<SectionRange> findSection(const QString& section) const;
     qsizetype findKey(SectionRange range, const QString& key) const;
 
+    QByteArray m_source;
     bool m_hasByteOrderMark = false;
     QList<Line> m_lines;
+    QList<QByteArray> m_ownLines;
 };
