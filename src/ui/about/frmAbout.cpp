@@ -163,10 +163,13 @@ void frmAbout::createControls()
           twipsRect(360, 3000, 4575, 615), Qt::AlignCenter)
         ->setFont(arial(8.25, false, true));
 
-    label(this, u"Label8"_s,
-          u"Per verificare la disponibilità di aggiornamenti, testi per la lettura, e ulteriori "
-          u"informazioni sull'utilizzo del programma, visitate i siti:"_s,
-          twipsRect(300, 3750, 4695, 495), Qt::AlignCenter);
+    // Three lines of the window font fit the label's height only a little closer together.
+    QLabel* visitSites = label(this, u"Label8"_s, QString(), twipsRect(300, 3750, 4695, 495),
+                               Qt::AlignHCenter | Qt::AlignTop);
+    visitSites->setTextFormat(Qt::RichText);
+    visitSites->setText(u"<div style=\"line-height:82%\">%1</div>"_s.arg(
+        u"Per verificare la disponibilità di aggiornamenti, testi per la lettura, e ulteriori "
+        u"informazioni sull'utilizzo del programma, visitate i siti:"_s.toHtmlEscaped()));
     lblSitoUno = label<ClickableLabel>(this, u"lblSitoUno"_s, AboutLinks::SiteOneName,
                                        twipsRect(285, 4260, 2325, 435), Qt::AlignCenter);
     lblSitoUno->setFont(makeFont(u"Verdana"_s, 15.75, true, true));
