@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "agent/speech/EspeakSynthesizer.h"
+#include "agent/speech/QtAudioOutput.h"
+#include "agent/speech/SpeechOutput.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int rate = EspeakSynthesizer::sampleRate;
+constexpr qint64 frame = rate / 200; // 5 ms
+constexpr double speechLevel = 400.0;
+
+// Stretches of speech in a recording, found frame by frame.
+struct Stretch
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+
+QList<Stretch> speechStretches(const QList<qint16>& samples, qint64 minimumGap)
+{
+    QList<Stretch> stretches;
+    for (qint64 at = 0; at + frame <= samples.size(); at += frame) {
+        double sum = 0;
+        for (qint64 i = at; i < at + frame; ++i)
+            sum += std::abs(int(samples.at(i)));
+        if (sum / frame < speechLevel)
+            continue;
+        if (stretches.isEmpty() || at - stretches.last().end > minimumGap)
+            stretches.append({at, at + frame});
+        else
+            stretches.last().end = at + frame;
+    }
+    return stretches;
+}
+
+double meanLevel(const QList<qint16>& samples, qint64 begin, qint64 end)
+{
+    double sum = 0;
+    for (qint64 i = begin; i < end; ++i)
+        sum += std::abs(int(samples.at(i)));
+    return end > begin ? sum / double(end - begin) : 0.0;
+}
+
+// parecord on the test sink's monitor, its samples timed against a steady clock: each piece
+// is stamped when it arrives, and the earliest-arriving piece tells (within the recorder's
+// latency of 10 ms) when the recording's first sample was played.
+class MonitorRecorder
+{
+public:
+    explicit MonitorRecorder(const QElapsedTimer& clock) : m_clock(clock)
+    {
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
+    }
+    ~MonitorRecorder()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool start(const QString& sink)
+    {
+        m_process.start(u"parecord"_s,
+                        {u"--device=%1.monitor"_s.arg(sink), u"--latency-msec=10"_s, u"--raw"_s,
+                         u"--format=s16le"_s, u"--rate=%1"_s.arg(rate), u"--channels=1"_s});
+        return m_process.waitForStarted();
+    }
+
+    const QList<qint16>& samples() const { return m_samples; }
+    // Steady-clock time (ms) at which recorded sample 0 was heard.
+    double startMs() const { return m_startMs; }
+
+private:
+    void read()
+    {
+        const double now = double(m_clock.nsecsElapsed()) / 1e6;
+        m_pending += m_process.readAllStandardOutput();
+        const qsizetype whole = m_pending.size() / 2;
+        for (qsizetype i = 0; i < whole; ++i)
+            m_samples.append(qint16(quint16(quint8(m_pending.at(2 * i))) |
+                                    quint16(quint8(m_pending.at(2 * i + 1))) << 8));
+        m_pending.remove(0, whole * 2);
+        m_startMs = std::min(m_startMs, now - double(m_samples.size()) * 1000.0 / rate);
+    }
+
+    const QElapsedTimer& m_clock;
+    QProcess m_process;
+    QByteArray m_pending;
+    QList<qint16> m_samples;
+    double m_startMs = std::numeric_limits<double>::max();
+};
+
+} // namespace
+
+// The speech a child hears: real espeak-ng through the real sound server, recorded back from
+// the test sink, with the bookmarks checked against what the recording says.
+class TestSpeechRealAudio : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bookmarksArriveWhenTheRecordingSaysSo();
+};
+
+void TestSpeechRealAudio::bookmarksArriveWhenTheRecordingSaysSo()
+{
+    const QString sink = qEnvironmentVariable("FAVOLINO_TEST_SINK");
+    if (sink.isEmpty())
+        QSKIP("needs the PulseAudio test sink of scripts/test-services");
+    QVERIFY2(QtAudioOutput::hasDevice(), "the sound server runs but Qt sees no output device");
+
+    const QString text = u"Uno\\Mrk=1\\\\Pau=1000\\ Due\\Mrk=2\\\\Pau=1000\\"_s;
+    QElapsedTimer clock;
+    clock.start();
+    MonitorRecorder recorder(clock);
+    QVERIFY(recorder.start(sink));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > rate / 2; }, 10000));
+
+    SpeechOutput speech;
+    QList<std::pair<qint32, double>> bookmarks;
+    std::optional<double> finishedMs;
+    connect(&speech, &SpeechOutput::bookmarkReached, this, [&](quint64, qint32 id) {
+        bookmarks.append({id, double(clock.nsecsElapsed()) / 1e6});
+    });
+    connect(&speech, &SpeechOutput::finished, this,
+            [&](quint64) { finishedMs = double(clock.nsecsElapsed()) / 1e6; });
+    speech.enqueue(1, text, {});
+    speech.play(1);
+    QVERIFY(QTest::qWaitFor([&] { return finishedMs.has_value(); }, 15000));
+    const qsizetype recordedAtFinish = recorder.samples().size();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > recordedAtFinish + rate / 2; },
+                            10000));
+
+    // What was said, as the synthesizer makes it (its timing varies by a few samples only).
+    EspeakSynthesizer synthesizer;
+    const SynthesizedSpeech reference = synthesizer.synthesize(text, {});
+    const QList<Stretch> said = speechStretches(reference.samples, rate / 2);
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(reference.marks.size(), 2);
+
+    // What was heard: two words with a second of silence between them.
+    const QList<qint16>& recording = recorder.samples();
+    const QList<Stretch> heard = speechStretches(recording, rate / 2);
+    QCOMPARE(heard.size(), 2);
+    QVERIFY(meanLevel(recording, heard.at(0).begin, heard.at(0).end) > 1000);
+    QVERIFY(meanLevel(recording, heard.at(1).begin, heard.at(1).end) > 1000);
+    const qint64 gap = heard.at(1).begin - heard.at(0).end;
+    const qint64 saidGap = said.at(1).begin - said.at(0).end;
+    QVERIFY2(
+        std::abs(gap - saidGap) < rate * 30 / 1000,
+        qPrintable(
+            u"gap %1 ms, synthesized %2 ms"_s.arg(gap * 1000 / rate).arg(saidGap * 1000 / rate)));
+    QVERIFY(gap > rate * 95 / 100);
+
+    // Each bookmark when the recording reaches it: word onset plus the mark's offset from it.
+    QCOMPARE(bookmarks.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(bookmarks.at(i).first, i + 1);
+        const qint64 markInRecording =
+            heard.at(i).begin + (reference.marks.at(i).sample - said.at(i).begin);
+        const double expectedMs = recorder.startMs() + double(markInRecording) * 1000.0 / rate;
+        const double error = bookmarks.at(i).second - expectedMs;
+        qInfo("bookmark %d: %+.1f ms from the recording", i + 1, error);
+        QVERIFY2(std::abs(error) <= 30.0, qPrintable(u"%1 ms"_s.arg(error)));
+    }
+    // The end: the last sample of the closing pause has been heard.
+    const qint64 endInRecording = heard.at(1).begin + (reference.samples.size() - said.at(1).begin);
+    const double finishError =
+        *finishedMs - (recorder.startMs() + double(endInRecording) * 1000.0 / rate);
+    qInfo("finished: %+.1f ms from the recording", finishError);
+    QVERIFY2(std::abs(finishError) <= 30.0, qPrintable(u"%1 ms"_s.arg(finishError)));
+}
+
+QTEST_GUILESS_MAIN(TestSpeechRealAudio)
+#include "tst_speech_realaudio.moc"
