@@ -223,7 +223,6 @@ bool AnimatedCharacter::beginShow(const Request& request)
     m_animator->setVisible(true);
     m_window->showPose(m_animator->pose());
     m_window->show();
-    m_window->raise();
     m_sink.postShow(m_id, request.id, 2);
     return request.animation == nullptr;
 }
@@ -329,7 +328,6 @@ void AnimatedCharacter::onWord(quint64 utteranceId, int start, int length)
     m_balloon->refresh();
     if (!m_balloon->isVisible()) {
         m_balloon->show();
-        m_balloon->raise();
     }
 }
 

@@ -60,6 +60,7 @@ public:
     bool isShown() const { return m_shown; }
     QPoint position() const;
     bool isIdle() const { return !m_current && m_queue.isEmpty(); }
+    bool isSpeaking() const { return m_current && m_current->kind == Kind::Speak; }
     CharacterWindow& window() { return *m_window; }
     BalloonWindow& balloon() { return *m_balloon; }
     const CharacterAnimator& animator() const { return *m_animator; }
