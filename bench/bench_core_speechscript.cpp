@@ -7,11 +7,11 @@
 // Goals: 2x the text takes at most 2.2x the time; 100 MB/s or more at 20 MB; script/text <= 3.
 //
 // Times are the thread's CPU time, page faults included, so that other work on a shared machine
-// does not blur them; wall_ms is the wall-clock time. BM_BuildSpeechScript runs with the C
-// library's usual allocator settings, which hand the freed script back to the system, so every
-// build writes into fresh pages, as the program's first reading does. BM_BuildSpeechScriptWarmHeap
-// keeps freed memory in the process: it shows the cost of the building alone. At the end the cost
-// of first touching fresh memory on this machine is printed, to read the first figures by.
+// does not blur them; wall_ms is the wall-clock time. BM_BuildSpeechScript hands all freed memory
+// back to the system after each build, so every build writes into fresh pages, as the program's
+// first reading does; on a virtual machine first touching a page can cost more than building the
+// script, so the cost of that on this machine is printed at the end. BM_BuildSpeechScriptWarmHeap
+// keeps freed memory in the process: it shows the cost of the building alone.
 
 #include "core/reading/SpeechScriptBuilder.h"
 #include "core/text/TextDecoder.h"
@@ -131,8 +131,20 @@ struct Figures
 std::map<int, Figures> coldFigures;
 std::map<int, Figures> warmFigures;
 
-void buildSpeechScripts(benchmark::State& state, std::map<int, Figures>& figuresBySize)
+void buildSpeechScripts(benchmark::State& state, bool warmHeap,
+                        std::map<int, Figures>& figuresBySize)
 {
+    if (warmHeap) {
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    } else {
+        // Fixed at the usual values, without the allocator's own adjustments, which would keep
+        // the memory of one build for the next.
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    }
+    malloc_trim(0);
+
     const int megabytes = int(state.range(0));
     const QString& text = decodedText(megabytes);
     const size_t decodedMemory = textMemory(text);
@@ -157,6 +169,8 @@ void buildSpeechScripts(benchmark::State& state, std::map<int, Figures>& figures
         totalSeconds += seconds;
         totalWallSeconds += std::chrono::duration<double>(stop - start).count();
         script = ReadingScript(); // freed outside the timed part
+        if (!warmHeap)
+            malloc_trim(0);
     }
     const double perIteration = totalSeconds / double(state.iterations());
     state.counters["MB/s"] = double(text.size()) / 1e6 / perIteration;
@@ -174,15 +188,12 @@ void buildSpeechScripts(benchmark::State& state, std::map<int, Figures>& figures
 
 void BM_BuildSpeechScript(benchmark::State& state)
 {
-    buildSpeechScripts(state, coldFigures);
+    buildSpeechScripts(state, false, coldFigures);
 }
 
 void BM_BuildSpeechScriptWarmHeap(benchmark::State& state)
 {
-    // Freed memory stays with the process (for the rest of the run).
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    buildSpeechScripts(state, warmFigures);
+    buildSpeechScripts(state, true, warmFigures);
 }
 
 // CPU milliseconds to first touch one MB of memory just taken from the system.

@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,13 +37,17 @@ int main(int argc, char* argv[])
 
     StringTokenizer tokenizer;
     qint64 bestNs = std::numeric_limits<qint64>::max();
+    qint64 firstNs = 0;
     ReadingScript script;
     const int rounds = 5;
     for (int round = 0; round < rounds; ++round) {
         script = ReadingScript();
         timer.restart();
         script = BuildSpeechScript(tokenizer, *text, delimiters);
-        bestNs = std::min(bestNs, timer.nsecsElapsed());
+        const qint64 ns = timer.nsecsElapsed();
+        bestNs = std::min(bestNs, ns);
+        if (round == 0)
+            firstNs = ns;
     }
 
     const double megaCharacters = double(text->size()) / 1e6;
@@ -51,7 +56,8 @@ int main(int argc, char* argv[])
         << "sentences:   " << script.SpeechScript.size()
         << (script.isEmpty() ? " (empty document)" : "") << '\n'
         << "read+decode: " << double(readNs) / 1e6 << " ms\n"
-        << "script:      " << double(bestNs) / 1e6 << " ms (best of " << rounds << ")\n"
+        << "script:      " << double(firstNs) / 1e6 << " ms the first time, "
+        << double(bestNs) / 1e6 << " ms at best of " << rounds << "\n"
         << "speed:       " << megaCharacters / (double(bestNs) / 1e9) << " M characters/s\n";
     if (!script.isEmpty())
         out << "per sentence: " << double(bestNs) / double(script.SpeechScript.size()) << " ns\n";
