@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/LockFileStartupServices.h"
+
+#include "core/startup/ProgramPaths.h"
+#include "ui/about/FavolinoMessageBox.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+bool LockFileStartupServices::isAnotherInstanceRunning()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(u"favolino.lock"_s));
+    // A lock is stale only when the copy that took it is no longer running, however old it is.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return false;
+    // A folder where no lock can be written must not keep the program from starting.
+    return m_lock->error() == QLockFile::LockFailedError;
+}
+
+void LockFileStartupServices::showMessage(const QString& text, MessageIcon icon)
+{
+    ShowFavolinoMessage(nullptr, icon, text);
+}
+
+QString LockFileStartupServices::appFolder() const
+{
+    return AppFolder();
+}

@@ -1,0 +1,553 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/mainwindow/frmMain.h"
+
+#include "core/ports/Agent.h"
+#include "core/ports/AgentCharacter.h"
+#include "core/ports/AgentCharacters.h"
+#include "core/ports/DesktopLauncher.h"
+#include "core/ports/ScreenSaverInhibitor.h"
+#include "core/reading/CharacterLifecycle.h"
+#include "core/settings/SettingsReader.h"
+#include "core/startup/ProgramState.h"
+#include "core/volume/clsVolume.h"
+#include "ui/mainwindow/CharacterBackdrop.h"
+#include "ui/mainwindow/SeekBar.h"
+#include "ui/mainwindow/TextProgressBar.h"
+#include "ui/mainwindow/VolumeBar.h"
+#include "ui/mainwindow/WindowBackdrop.h"
+#include "ui/options/HandCursor.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The window in its normal layout, and where the panel stands in it.
+constexpr QSize NormalWindowSize(628, 463);
+constexpr QPoint NormalPanelPosition(10, 10);
+// Where the character stands in its frame.
+constexpr QPoint CharacterOffset(25, 50);
+// The inner margin of the sentence box, in pixels.
+constexpr int SentenceBoxInset = 5;
+
+QColor stripColourOf(int scheme)
+{
+    switch (scheme) {
+    case 2:
+        return QColor(0, 255, 0);
+    case 3:
+        return QColor(192, 192, 192);
+    default:
+        return QColor(0, 0, 255);
+    }
+}
+
+} // namespace
+
+frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* parent)
+    : QWidget(parent), m_state(state), m_services(std::move(services)), m_controls(this),
+      m_view(*this, m_controls, m_services.messageBox),
+      m_reading(m_view, m_services.readText, m_services.randomInRange)
+{
+    setObjectName(u"frmMain"_s);
+    setWindowTitle(u"Favolino"_s);
+    setWindowIcon(QIcon(u":/icons/app.svg"_s));
+    QFont font(u"Arial"_s);
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(NormalWindowSize);
+    m_controls.backdrop->setGeometry(rect());
+    m_controls.backdrop->lower();
+
+    connect(m_controls.cmdLeggiFile, &QPushButton::clicked, this, &frmMain::cmdLeggiFile_Click);
+    connect(m_controls.fileLista, &QListWidget::itemDoubleClicked, this,
+            &frmMain::cmdLeggiFile_Click);
+    m_controls.fileLista->viewport()->installEventFilter(this);
+    for (int index = 0; index < m_controls.cmdControl.size(); ++index)
+        connect(m_controls.cmdControl[index], &QPushButton::clicked, this,
+                [this, index] { m_reading.cmdControl_Click(ReadingButton(index)); });
+    connect(m_controls.PicScrollString, &SeekBar::mousePressed, this,
+            [this](double x) { m_reading.SeekMouseDown(x); });
+    connect(m_controls.PicScrollString, &SeekBar::mouseMoved, this,
+            [this](double x) { m_reading.SeekMouseMove(x); });
+    connect(m_controls.PicScrollString, &SeekBar::mouseReleased, this,
+            [this](double x) { m_reading.SeekMouseUp(x); });
+    connect(m_controls.cmdOpzioni, &QPushButton::clicked, this, &frmMain::cmdOpzioni_Click);
+    connect(m_controls.cmdAbout, &QPushButton::clicked, this, &frmMain::cmdAbout_Click);
+    connect(m_controls.cmdEsci, &QPushButton::clicked, this, &frmMain::cmdEsci_Click);
+    connect(m_controls.menulink, &QAction::triggered, this, &frmMain::menulink_Click);
+
+    // "Opzioni" is the window's Cancel button: Esc presses it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, m_controls.cmdOpzioni, &QPushButton::click);
+}
+
+frmMain::~frmMain() = default;
+
+bool frmMain::Form_Load()
+{
+    fillFileList();
+    LoadSettings();
+    m_state.CharacterName = LoadCharacterSetting(
+        m_iniFile, m_state.IniPath, m_state.InstalledCharacters, m_state.CharacterName);
+    if (!LoadCharacter())
+        return false;
+
+    m_controls.picContainer->move(NormalPanelPosition);
+    m_controls.PicScrollString->resize(ReadingController::BarWidth,
+                                       m_controls.PicScrollString->height());
+    m_controls.PicScrollString->setStrip(0, -2);
+    if (m_settings.FullScreen)
+        enterFullScreenLayout();
+    else if (const QScreen* display = screen())
+        move(display->availableGeometry().center() - rect().center());
+
+    m_reading.EnableReadingControls(false);
+    m_controls.txtTestoLetto->hide();
+    m_view.setSentenceCounter(0, 0);
+
+    SetHandCursor(*this);
+    // The list's and the sentence box's own scroll bars keep the ordinary pointer.
+    for (QWidget* box : {static_cast<QWidget*>(m_controls.fileLista),
+                         static_cast<QWidget*>(m_controls.txtTestoLetto)})
+        for (QScrollBar* bar : box->findChildren<QScrollBar*>())
+            bar->unsetCursor();
+    m_controls.PicScrollString->setCursor(HandCursor());
+    m_view.setProgressIcon(102);
+
+    setUpVolume();
+    m_reading.setAutoStart(m_state.AutoStart);
+    if (m_state.AutoStart) {
+        m_settings.SkipComments = true;
+        m_reading.setSkipComments(true);
+        m_controls.cmdOpzioni->setEnabled(false);
+    }
+    m_services.screenSaver.setScreenSaverActive(false);
+    m_controls.txtTestoLetto->document()->setDocumentMargin(SentenceBoxInset);
+    return true;
+}
+
+void frmMain::fillFileList()
+{
+    // The list shows the folder as it is when the window loads; nothing refreshes it.
+    const QDir folder(m_services.textFolder);
+    const QStringList texts = folder.entryList({u"*.txt"_s}, QDir::Files,
+                                               QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    m_controls.fileLista->addItems(texts);
+}
+
+void frmMain::LoadSettings()
+{
+    ::LoadSettings(m_iniFile, m_state.IniPath, m_settings);
+    if (m_state.AutoStart)
+        m_settings.SkipComments = true;
+    QFont font = m_controls.txtTestoLetto->font();
+    font.setPointSize(m_settings.TextFontSize);
+    m_controls.txtTestoLetto->setFont(font);
+    m_reading.setSkipComments(m_settings.SkipComments);
+    m_reading.setSentenceDelimiters(m_settings.SentenceDelimiters);
+}
+
+void frmMain::setUpVolume()
+{
+    m_volume = std::make_unique<clsVolume>(m_services.volume);
+    m_controls.Hvolume->setUp(m_volume.get());
+}
+
+bool frmMain::LoadCharacter()
+{
+    const QString name = m_state.CharacterName;
+    QString problem;
+    m_agent = m_services.makeAgent ? m_services.makeAgent() : nullptr;
+    if (m_agent) {
+        connect(m_agent.get(), &Agent::Bookmark, this,
+                [this](qint32 bookmarkId) { m_reading.Agent1_Bookmark(bookmarkId); });
+        connect(m_agent.get(), &Agent::RequestComplete, this,
+                [this](AgentRequest request) { m_reading.Agent1_RequestComplete(request); });
+        connect(m_agent.get(), &Agent::DragComplete, this, &frmMain::Agent1_DragComplete);
+        connect(m_agent.get(), &Agent::Show, this, &frmMain::Agent1_Show);
+        if (m_agent->Characters().Load(name, name + u".fav"_s, &problem))
+            m_character = m_agent->Characters().Character(name);
+    }
+    if (!m_character) {
+        m_agent.reset();
+        QString message = u"Impossibile caricare il personaggio %1: Favolino non può leggere "
+                          u"senza il suo personaggio e verrà chiuso."_s.arg(name);
+        if (!problem.isEmpty())
+            message += u"\n\n"_s + problem;
+        if (m_services.messageBox)
+            m_services.messageBox(MessageIcon::Critical, message);
+        return false;
+    }
+
+    m_colourScheme = static_cast<int>(ColourSchemeOf(name, m_state.KnownCharacters));
+    m_controls.PicScrollString->setStripColour(stripColourOf(m_colourScheme));
+    m_controls.picProgress->setColourScheme(m_colourScheme);
+    m_reading.setCharacter(m_character);
+    ConfigureBalloon();
+    DrawCharacterBackdrop();
+    return true;
+}
+
+void frmMain::releaseCharacter()
+{
+    m_reading.setCharacter(nullptr);
+    m_character = nullptr;
+    m_agent.reset(); // the old character leaves the screen with its control
+}
+
+void frmMain::ConfigureBalloon()
+{
+    if (m_character)
+        ::ConfigureBalloon(*m_character, m_settings.BalloonOn, m_settings.BalloonLines,
+                           m_settings.TextFontSize);
+}
+
+void frmMain::DrawCharacterBackdrop()
+{
+    m_controls.picAgent->DrawCharacterBackdrop(m_colourScheme);
+}
+
+QPoint frmMain::characterHome() const
+{
+    const QPoint window = frameGeometry().topLeft();
+    return window + m_controls.picContainer->pos() + m_controls.picAgent->pos() + CharacterOffset;
+}
+
+bool frmMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    activateWindow();
+    // Without a window manager the window may never be activated: greet once it is on screen.
+    QMetaObject::invokeMethod(this, &frmMain::Form_Activate, Qt::QueuedConnection);
+}
+
+void frmMain::Form_Activate()
+{
+    if (m_greeted || m_unloading || !isVisible())
+        return;
+    m_greeted = true;
+    Greeting();
+}
+
+void frmMain::Greeting()
+{
+    if (!m_character)
+        return;
+    const QPoint home = characterHome();
+    m_character->MoveTo(home.x(), home.y());
+    m_character->Show();
+    if (!m_state.AutoStart) {
+        SayHello(*m_character);
+        if (SelectFirstFile()) {
+            if (!m_settings.SkipComments)
+                SayInvitation(*m_character);
+        } else {
+            m_controls.lblistruzioni->setText(u"Nessun documento da leggere"_s);
+            SayEmptyListRemarks(*m_character);
+        }
+    }
+    m_controls.ArrangeParchment();
+}
+
+bool frmMain::SelectFirstFile()
+{
+    if (m_controls.fileLista->count() == 0)
+        return false;
+    m_controls.cmdLeggiFile->setEnabled(true);
+    m_controls.fileLista->setCurrentRow(0);
+    return true;
+}
+
+void frmMain::Agent1_DragComplete()
+{
+    ReturnCharacterHome();
+}
+
+void frmMain::ReturnCharacterHome()
+{
+    const QPoint home = characterHome();
+    const bool reading = m_reading.ReadingActive();
+    if (reading)
+        m_reading.cmdControl_Click(ReadingButton::Pausa);
+    if (m_character)
+        m_character->MoveTo(home.x(), home.y(), 0);
+    if (reading)
+        m_reading.cmdControl_Click(ReadingButton::Riprendi);
+}
+
+void frmMain::Agent1_Show()
+{
+    if (m_firstShowSeen)
+        return;
+    // Marked first: a message box of the reading must not let a second Show start it again.
+    m_firstShowSeen = true;
+    if (m_state.AutoStart)
+        m_reading.StartReading(m_state.AutoStartFile);
+}
+
+QListWidgetItem* frmMain::selectedText() const
+{
+    const QList<QListWidgetItem*> selected = m_controls.fileLista->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void frmMain::cmdLeggiFile_Click()
+{
+    const QListWidgetItem* item = selectedText();
+    const QString name = item ? item->text() : QString();
+    m_reading.StartReading(QDir(m_services.textFolder).filePath(name));
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_controls.backdrop->setGeometry(rect());
+    // The window manager may give a maximised window its size after the change of state.
+    if (isMaximized() && !isMinimized()) {
+        centrePanel();
+        BoxGradient();
+    }
+}
+
+void frmMain::Form_Resize()
+{
+    if (isMinimized()) {
+        if (m_wasMinimised)
+            return;
+        m_wasMinimised = true;
+        if (m_reading.ReadingActive())
+            m_reading.cmdControl_Click(ReadingButton::Pausa);
+        if (m_character)
+            m_character->Hide();
+        return;
+    }
+    if (m_wasMinimised) {
+        m_wasMinimised = false;
+        if (m_character)
+            m_character->Show();
+        if (m_reading.ReadingActive())
+            m_reading.cmdControl_Click(ReadingButton::Riprendi);
+    }
+    if (isMaximized()) {
+        centrePanel();
+        BoxGradient();
+    }
+}
+
+void frmMain::BoxGradient()
+{
+    // Everything drawn before belongs to an older size or colour of the same frame.
+    m_controls.backdrop->clear();
+    m_controls.backdrop->BoxGradient(m_colourScheme, m_controls.picContainer->geometry(),
+                                     frameGeometry().width());
+}
+
+void frmMain::centrePanel()
+{
+    QFrame* panel = m_controls.picContainer;
+    const QPoint centred((width() - panel->width()) / 2, (height() - panel->height()) / 2);
+    if (panel->pos() != centred) {
+        m_controls.backdrop->clear();
+        panel->move(centred);
+    }
+}
+
+void frmMain::enterFullScreenLayout()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Without a window manager nobody else would give the window the screen's size.
+    if (const QScreen* display = screen())
+        setGeometry(display->availableGeometry());
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    centrePanel();
+    m_controls.picContainer->setFrameStyle(QFrame::Box | QFrame::Plain);
+}
+
+void frmMain::leaveFullScreenLayout()
+{
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setFixedSize(NormalWindowSize);
+    m_controls.picContainer->move(NormalPanelPosition);
+    if (const QScreen* display = screen()) {
+        const QRect screenArea = display->availableGeometry();
+        move(screenArea.x() + (screenArea.width() - frameGeometry().width()) / 2,
+             screenArea.y() + (screenArea.height() - frameGeometry().height()) / 2);
+    }
+    m_controls.picContainer->setFrameStyle(QFrame::NoFrame);
+    m_controls.backdrop->clear();
+}
+
+void frmMain::cmdOpzioni_Click()
+{
+    if (m_reading.ReadingActive())
+        m_reading.cmdControl_Click(ReadingButton::Pausa);
+    if (m_character)
+        m_character->Hide();
+    if (m_services.makeOptionsWindow) {
+        if (std::unique_ptr<QDialog> options = m_services.makeOptionsWindow(m_state, this))
+            options->exec();
+    }
+    if (m_unloading)
+        return;
+    if (m_character)
+        m_character->Show();
+    LoadSettings();
+    ApplySettings();
+    if (m_unloading)
+        return;
+    if (m_reading.ReadingActive())
+        m_reading.cmdControl_Click(ReadingButton::Riprendi);
+}
+
+void frmMain::ApplySettings()
+{
+    if (windowState() == Qt::WindowNoState && m_settings.FullScreen) {
+        enterFullScreenLayout();
+        BoxGradient();
+    } else if (isMaximized() && !isMinimized() && !m_settings.FullScreen) {
+        leaveFullScreenLayout();
+    }
+
+    const QString previous = m_state.CharacterName;
+    m_state.CharacterName = LoadCharacterSetting(
+        m_iniFile, m_state.IniPath, m_state.InstalledCharacters, m_state.CharacterName);
+    if (m_state.CharacterName == previous) {
+        ConfigureBalloon();
+        return;
+    }
+
+    releaseCharacter();
+    if (!LoadCharacter()) {
+        close();
+        return;
+    }
+    const QPoint home = characterHome();
+    m_character->MoveTo(home.x(), home.y());
+    m_character->Show();
+    if (isMaximized())
+        BoxGradient();
+    m_reading.ShowSeekPosition(-1);
+    if (m_reading.CurrentSentence() > 0 && m_reading.ReadingActive())
+        m_reading.ShowSeekPosition(m_reading.CurrentSentence());
+}
+
+void frmMain::cmdAbout_Click()
+{
+    const bool reading = m_controls.cmdControl[int(ReadingButton::Pausa)]->isEnabled();
+    if (reading)
+        m_reading.cmdControl_Click(ReadingButton::Pausa);
+    else if (m_character)
+        m_character->StopAll();
+    if (m_character)
+        m_character->Hide();
+    if (m_services.makeAboutWindow) {
+        if (std::unique_ptr<QDialog> about = m_services.makeAboutWindow(m_state, this))
+            about->exec();
+    }
+    if (m_unloading)
+        return;
+    if (m_character)
+        m_character->Show();
+    if (reading)
+        m_reading.cmdControl_Click(ReadingButton::Riprendi);
+}
+
+void frmMain::cmdEsci_Click()
+{
+    close();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_controls.fileLista->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            fileLista_MouseDown(press->button(), press->globalPosition().toPoint());
+            // The menu acts on the selected file: the press does not change the selection.
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::fileLista_MouseDown(Qt::MouseButton button, const QPoint& globalPosition)
+{
+    if (m_controls.fileLista->count() > 0 && button == Qt::RightButton)
+        m_controls.MainMenu->popup(globalPosition);
+}
+
+void frmMain::menulink_Click()
+{
+    const QListWidgetItem* item = selectedText();
+    if (!item || !m_services.messageBox)
+        return;
+    const QString name = item->text();
+    if (m_services.messageBox(MessageIcon::Question, u"Vuoi creare un link al file "_s + name +
+                                                         u" sul desktop?"_s) != QMessageBox::Yes)
+        return;
+    const bool ok = m_services.desktopLauncher.CreateDesktopShortcut(
+        name, QDir(m_services.textFolder).filePath(name));
+    if (ok)
+        m_services.messageBox(MessageIcon::Information, u"Il link è stato creato."_s);
+    else
+        m_services.messageBox(MessageIcon::Critical, u"Errore nella creazione del link."_s);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    if (m_character)
+        m_character->StopAll();
+    releaseCharacter();
+    m_controls.Hvolume->release();
+    m_volume.reset();
+    m_services.screenSaver.setScreenSaverActive(true);
+    m_reading.releaseScript();
+    // The Options and About windows go with the main window.
+    for (QDialog* dialog : findChildren<QDialog*>())
+        dialog->reject();
+    Q_EMIT unloaded();
+}

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/reading/ReadingController.h"
+#include "core/settings/IniManager.h"
+#include "core/settings/MainSettings.h"
+#include "ui/mainwindow/MainReadingView.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "ui/mainwindow/MainWindowServices.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+
+class Agent;
+class AgentCharacter;
+class clsVolume;
+class QListWidgetItem;
+struct ProgramState;
+
+// The main window: it owns the speaking character, the reading, the settings it reads and the
+// volume control for as long as it is open, and wires the controls and the character's events to
+// them. Its life: the load reads the settings, loads the character and sets up the controls; the
+// first activation greets the user; closing it (by "Esci" or the close box) stops and releases
+// everything, switches the screen saver back on and ends the program. The reading itself is
+// ReadingController's; the bars, the backdrops and the volume bar are widgets of their own.
+class frmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    frmMain(ProgramState& state, MainWindowServices services, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load: false when the character could not be loaded; the user has been told why and
+    // the window must not be shown.
+    bool Form_Load();
+
+    // The window's own drawing: the gradient frame around the panel in the full-screen layout.
+    void BoxGradient();
+
+    // Pixels from the window's top-left corner on the screen to where the character stands.
+    QPoint characterHome() const;
+
+    MainWindowControls& controls() { return m_controls; }
+    ReadingController& reading() { return m_reading; }
+    const MainSettings& settings() const { return m_settings; }
+    Agent* agent() const { return m_agent.get(); }
+    AgentCharacter* character() const { return m_character; }
+    int colourScheme() const { return m_colourScheme; }
+    bool greeted() const { return m_greeted; }
+
+Q_SIGNALS:
+    // The window has unloaded: the program ends.
+    void unloaded();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Activate();
+    void Form_Resize();
+    void Form_Unload();
+
+    void LoadSettings();
+    bool LoadCharacter();
+    void releaseCharacter();
+    void ConfigureBalloon();
+    void DrawCharacterBackdrop();
+    void Greeting();
+    bool SelectFirstFile();
+    void ReturnCharacterHome();
+    void Agent1_DragComplete();
+    void Agent1_Show();
+
+    void fillFileList();
+    QListWidgetItem* selectedText() const;
+    void setUpVolume();
+    void enterFullScreenLayout();
+    void leaveFullScreenLayout();
+    void centrePanel();
+
+    void cmdLeggiFile_Click();
+    void cmdOpzioni_Click();
+    void ApplySettings();
+    void cmdAbout_Click();
+    void cmdEsci_Click();
+    void fileLista_MouseDown(Qt::MouseButton button, const QPoint& globalPosition);
+    void menulink_Click();
+
+    ProgramState& m_state;
+    MainWindowServices m_services;
+    MainWindowControls m_controls;
+    MainReadingView m_view;
+    ReadingController m_reading;
+    IniManager m_iniFile;
+    MainSettings m_settings;
+    std::unique_ptr<clsVolume> m_volume;
+    std::unique_ptr<Agent> m_agent;
+    AgentCharacter* m_character = nullptr;
+    int m_colourScheme = 1;
+
+    bool m_greeted = false;
+    bool m_firstShowSeen = false;
+    bool m_wasMinimised = false;
+    bool m_shownOnce = false;
+    bool m_unloading = false;
+};
