@@ -129,6 +129,10 @@ void TestProgramPaths::dataFolderOfAnInstalledCopyIsShareFavolino()
     const QString share = QDir::cleanPath(root.filePath(u"share/favolino"_s)) + u'/';
     QCOMPARE(DataFolder(appFolder), share);
     QCOMPARE(CharactersFolder(appFolder), share + u"characters/"_s);
+    // An installed program never writes its settings into its own (system) folder.
+    const QString configFolder =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QCOMPARE(SettingsPath(appFolder), configFolder + u"/Favolino.ini"_s);
 }
 
 void TestProgramPaths::settingsBesideAWritableProgram()

@@ -67,7 +67,10 @@ QString CharactersFolder(const QString& appFolder)
 QString SettingsPath(const QString& appFolder)
 {
     const QString folder = WithTrailingSlash(appFolder);
-    if (!folder.isEmpty() && isWritableFolder(folder))
+    // A portable copy keeps its settings beside itself; an installed one (its data lives in
+    // ../share/favolino) never writes into a system folder such as /usr/bin, even as root.
+    const bool installed = DataFolder(folder) != folder;
+    if (!folder.isEmpty() && !installed && isWritableFolder(folder))
         return folder + settingsFileName;
     const QString configFolder =
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
