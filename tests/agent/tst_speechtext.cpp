@@ -221,6 +221,13 @@ void TestSpeechText::extendsWordsToTheirEnd()
     QCOMPARE(document.wordEnd(0), 6);
     QCOMPARE(document.wordEnd(7), 12);
     QCOMPARE(document.wordEnd(12), 12);
+
+    const SsmlDocument joined = SsmlDocument::fromSegments(SpeechText::parse(u"ciao,mondo! è"_s));
+    QCOMPARE(joined.wordEnd(0), 5);
+    QCOMPARE(joined.wordEnd(5), 11);
+    QCOMPARE(joined.blankAfter(0), 11);
+    QCOMPARE(joined.nextWordStart(11), 12);
+    QCOMPARE(joined.nextWordStart(13), 13);
 }
 
 QTEST_GUILESS_MAIN(TestSpeechText)

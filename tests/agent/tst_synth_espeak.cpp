@@ -168,6 +168,14 @@ void TestSynthEspeak::wordsMapBackToThePlainText()
                          [](const QString& word) { return word.contains(u"corrono"_s); }),
              qPrintable(heard.join(u'|')));
     QCOMPARE(speech.marks.size(), 1);
+
+    // espeak-ng reports "è" as if it stood inside "Questa"; the balloon gets it where it is.
+    const QString sentence = u"Questa è la frase, anzi: ciao,mondo!"_s;
+    QStringList words;
+    for (const SpeechWord& word : m_synthesizer.synthesize(sentence, m_voice).words)
+        words.append(sentence.mid(word.start, word.length));
+    QCOMPARE(words, QStringList({u"Questa"_s, u"è"_s, u"la"_s, u"frase,"_s, u"anzi:"_s, u"ciao,"_s,
+                                 u"mondo!"_s}));
 }
 
 void TestSynthEspeak::voiceVariantsSoundDifferent()

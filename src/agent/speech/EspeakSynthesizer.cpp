@@ -34,19 +34,38 @@ bool initialiseLibrary()
     return available;
 }
 
-// What the synthesis callback needs to know about the utterance being synthesized. Only one
-// synthesis runs at a time (under libraryLock), so the callback finds it here.
+// What the callback needs to know about the utterance being synthesized. Only one synthesis
+// runs at a time (under libraryLock), so the callback finds it in currentRun.
 struct SynthesisRun
 {
     const SsmlDocument* document = nullptr;
     const EspeakSynthesizer::ChunkHandler* handler = nullptr;
-    qint64 samplesSoFar = 0;
+    int lastWordEnd = 0; // in the plain text
     bool stopped = false;
 };
 
 SynthesisRun* currentRun = nullptr;
 
-void collectEvent(const espeak_EVENT& event, const SsmlDocument& document, QList<SpeechMark>* marks,
+void collectWord(const espeak_EVENT& event, SynthesisRun* run, QList<SpeechWord>* words)
+{
+    const SsmlDocument& document = *run->document;
+    int start = document.plainPosition(event.text_position - 1);
+    int reportedEnd = document.plainPosition(qsizetype(event.text_position) - 1 + event.length);
+    if (start < run->lastWordEnd) {
+        // Reported inside the word before (espeak-ng does so for "è" after "Questa"): it is
+        // the next word of the text.
+        start = document.nextWordStart(run->lastWordEnd);
+        reportedEnd = start;
+    }
+    const int end =
+        std::max(document.wordEnd(start), std::min(reportedEnd, document.blankAfter(start)));
+    if (end <= start)
+        return;
+    words->append({.sample = event.sample, .start = start, .length = end - start});
+    run->lastWordEnd = end;
+}
+
+void collectEvent(const espeak_EVENT& event, SynthesisRun* run, QList<SpeechMark>* marks,
                   QList<SpeechWord>* words)
 {
     if (event.type == espeakEVENT_MARK && event.id.name != nullptr) {
@@ -55,12 +74,7 @@ void collectEvent(const espeak_EVENT& event, const SsmlDocument& document, QList
         if (ok)
             marks->append({.bookmarkId = id, .sample = event.sample});
     } else if (event.type == espeakEVENT_WORD && event.length > 0 && event.text_position > 0) {
-        const int start = document.plainPosition(event.text_position - 1);
-        const int end =
-            std::max(document.plainPosition(qsizetype(event.text_position) - 1 + event.length),
-                     document.wordEnd(start));
-        if (end > start)
-            words->append({.sample = event.sample, .start = start, .length = end - start});
+        collectWord(event, run, words);
     }
 }
 
@@ -73,11 +87,10 @@ int synthCallback(short* wav, int sampleCount, espeak_EVENT* events)
     QList<SpeechWord> words;
     for (const espeak_EVENT* event = events;
          event != nullptr && event->type != espeakEVENT_LIST_TERMINATED; ++event)
-        collectEvent(*event, *run->document, &marks, &words);
+        collectEvent(*event, run, &marks, &words);
     const qsizetype count = wav != nullptr ? std::max(sampleCount, 0) : 0;
     if (count == 0 && marks.isEmpty() && words.isEmpty())
         return 0;
-    run->samplesSoFar += count;
     if (!(*run->handler)(wav, count, marks, words)) {
         run->stopped = true;
         return 1;

@@ -78,12 +78,42 @@ int SsmlDocument::plainPosition(qsizetype codePointIndex) const
     return m_plainAt.at(codePointIndex);
 }
 
+namespace {
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == u'\u2019' || c == u'\u02bc' ||
+           c.isSurrogate();
+}
+
+} // namespace
+
 int SsmlDocument::wordEnd(int plainStart) const
+{
+    int end = std::clamp(plainStart, 0, int(m_plain.size()));
+    while (end < m_plain.size() && isWordCharacter(m_plain.at(end)))
+        ++end;
+    // Punctuation that closes the word goes with it ("città.", "ciao," of "ciao,mondo").
+    while (end < m_plain.size() && !m_plain.at(end).isSpace() &&
+           !m_plain.at(end).isLetterOrNumber())
+        ++end;
+    return end;
+}
+
+int SsmlDocument::blankAfter(int plainStart) const
 {
     int end = std::clamp(plainStart, 0, int(m_plain.size()));
     while (end < m_plain.size() && !m_plain.at(end).isSpace())
         ++end;
     return end;
+}
+
+int SsmlDocument::nextWordStart(int plainStart) const
+{
+    int start = std::clamp(plainStart, 0, int(m_plain.size()));
+    while (start < m_plain.size() && !m_plain.at(start).isLetterOrNumber())
+        ++start;
+    return start;
 }
 
 void SsmlDocument::appendMarkup(const QString& markup)

@@ -22,9 +22,15 @@ public:
     // markup maps to the next plain character, indexes past the end to the plain length.
     int plainPosition(qsizetype codePointIndex) const;
     int plainLength() const { return m_plainLength; }
-    // The end of the run of non-blank characters that starts at plainStart: the synthesizer
-    // reports some words short (only "L" of "L'uomo"), the balloon wants them whole.
+    // Word boundaries in the plain text, for mending the synthesizer's word positions: it
+    // reports some words short ("L" of "L'uomo") or in the wrong place.
+    // The end of the word (letters, digits, apostrophes, then the punctuation closing it)
+    // that starts at plainStart.
     int wordEnd(int plainStart) const;
+    // The first blank at or after plainStart (or the plain length).
+    int blankAfter(int plainStart) const;
+    // The first letter or digit at or after plainStart (or the plain length).
+    int nextWordStart(int plainStart) const;
 
 private:
     void appendMarkup(const QString& markup);
