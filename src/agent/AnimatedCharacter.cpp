@@ -60,6 +60,9 @@ AnimatedCharacter::AnimatedCharacter(QString id, CharacterDefinition definition,
     const bool translucent = environment.translucentWindows.value_or(DesktopCompositor::isActive());
     const quint32 seed = environment.randomSeed.value_or(QRandomGenerator::global()->generate());
     m_renderer = std::make_unique<CharacterRenderer>(m_definition);
+    m_figure = m_renderer->visibleBounds(CharacterPose::atRest(m_definition));
+    if (m_figure.isEmpty())
+        m_figure = QRect(QPoint(0, 0), m_definition.size);
     m_animator = std::make_unique<CharacterAnimator>(m_definition, clock, seed);
     m_window = std::make_unique<CharacterWindow>(*m_renderer, translucent);
     m_balloon = std::make_unique<BalloonWindow>(m_definition.balloon, translucent);
@@ -324,7 +327,7 @@ void AnimatedCharacter::onWord(quint64 utteranceId, int start, int length)
     m_balloon->text().revealUpTo(start + length);
     if (!m_shown || !m_balloonSettings.isShown())
         return;
-    m_balloon->setCharacterRect(m_window->geometry());
+    m_balloon->setCharacterRect(figureOnScreen());
     m_balloon->refresh();
     if (!m_balloon->isVisible()) {
         m_balloon->show();
@@ -378,7 +381,12 @@ int AnimatedCharacter::travelDurationMs(double distance)
 void AnimatedCharacter::followWithBalloon()
 {
     if (m_balloon->isVisible())
-        m_balloon->setCharacterRect(m_window->geometry());
+        m_balloon->setCharacterRect(figureOnScreen());
+}
+
+QRect AnimatedCharacter::figureOnScreen() const
+{
+    return m_figure.translated(m_window->pos());
 }
 
 void AnimatedCharacter::applyBalloonSettings()

@@ -106,6 +106,7 @@ private:
     void onMenuRequested(QPoint cursor);
     void placeAt(QPoint topLeft);
     void followWithBalloon();
+    QRect figureOnScreen() const;
     void applyBalloonSettings();
     void hideBalloon();
     void disappear();
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<SpeechOutput> m_speech;
     std::unique_ptr<AnimationTimer> m_balloonHideTimer;
 
+    QRect m_figure; // where the resting figure is drawn inside its window
     QList<Request> m_queue;
     std::optional<Request> m_current;
     bool m_starting = false;

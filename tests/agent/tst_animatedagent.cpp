@@ -237,7 +237,9 @@ private Q_SLOTS:
         QCOMPARE(balloon.text().visibleLines().size(), 1);
         QVERIFY(balloon.text().visibleLines().constFirst().endsWith(u"drago"_s));
         // The tail points at the character and the balloon stays on the screen.
-        QVERIFY(balloon.geometry().bottom() <= rig.character->window().geometry().top() + 20);
+        const QRect figure = rig.character->window().geometry();
+        QVERIFY(balloon.geometry().bottom() < figure.top() + figure.height() / 3);
+        QVERIFY(balloon.geometry().intersects(figure)); // the tail reaches the head
 
         QVERIFY(rig.runUntil([&] { return rig.completed(speak); }));
         QVERIFY(balloon.isVisible());

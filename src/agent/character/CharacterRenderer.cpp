@@ -104,6 +104,29 @@ QImage CharacterRenderer::renderFrame(const CharacterPose& pose, qreal devicePix
     return frame;
 }
 
+QRect CharacterRenderer::visibleBounds(const CharacterPose& pose)
+{
+    const QImage frame = renderFrame(pose, 1.0);
+    int left = frame.width();
+    int top = frame.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 qsizetype CharacterRenderer::cachedBytes() const
 {
     qsizetype bytes = 0;

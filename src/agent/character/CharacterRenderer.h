@@ -27,6 +27,9 @@ public:
     // A transparent image of the character's size with the pose drawn into it.
     QImage renderFrame(const CharacterPose& pose, qreal devicePixelRatio = 1.0);
 
+    // The smallest rectangle (window pixels) holding every visible pixel of the pose.
+    QRect visibleBounds(const CharacterPose& pose);
+
     // Bytes held by the cached part images.
     qsizetype cachedBytes() const;
 

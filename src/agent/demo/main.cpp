@@ -74,5 +74,9 @@ int main(int argc, char** argv)
     character->MoveTo(area.center().x() - size.width() / 2, area.bottom() - size.height() - 40, 0);
     character->Show();
     speech = character->Speak(text);
+    // Where the window is, for scripts that look at a screenshot (on stderr, apart from events).
+    const QRect window(agent.animatedCharacter(id)->position(), size);
+    err << "window " << window.x() << ',' << window.y() << ' ' << window.width() << 'x'
+        << window.height() << Qt::endl;
     return application.exec();
 }

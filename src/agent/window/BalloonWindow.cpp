@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QScreen>
 
 BalloonWindow::BalloonWindow(const BalloonColours& colours, bool translucent, QWidget* parent)
@@ -38,8 +39,13 @@ void BalloonWindow::refresh()
     const QSize body = m_text.textSize() + QSize(2 * kPaddingX, 2 * kPaddingY);
     m_geometry = BalloonPlacement::place(body, m_character, available);
     setGeometry(m_geometry.window);
-    if (!m_translucent)
-        setMask(QRegion(outline().toFillPolygon().toPolygon()));
+    if (!m_translucent) {
+        // The shape includes the whole border line, half of which lies outside the outline.
+        QPainterPathStroker border;
+        border.setWidth(3);
+        const QPainterPath shape = outline().united(border.createStroke(outline()));
+        setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
     update();
 }
 
