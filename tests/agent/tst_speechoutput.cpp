@@ -175,6 +175,7 @@ private Q_SLOTS:
     void playbackStartsAsSoonAsTheFirstSoundExists();
     void playingALaterUtteranceDropsTheEarlierOnes();
     void anUnknownUtteranceFinishesAtOnce();
+    void silentUtterancesFinishWhenTheirTimeHasPassed();
     void aFailingOutputHandsOverToTheFallbackWhereItStopped();
     void noDeviceAtAllPlaysOnTheFallback();
     void theMouthFollowsTheLoudness();
@@ -400,6 +401,24 @@ void TestSpeechOutput::anUnknownUtteranceFinishesAtOnce()
     QCOMPARE(m_finished->size(), 0);
     QTRY_COMPARE(m_finished->size(), 1);
     QCOMPARE(m_finished->at(0), QVariantList({99ull}));
+}
+
+void TestSpeechOutput::silentUtterancesFinishWhenTheirTimeHasPassed()
+{
+    m_speech->enqueue(1, QString(), {});
+    m_speech->play(1);
+    QTRY_COMPARE(m_finished->size(), 1);
+
+    // A closing remark's leading pause alone: 150 ms of silence, then the end.
+    m_speech->enqueue(2, u"\\Pau=150\\"_s, {});
+    m_speech->play(2);
+    const qint64 length = 150 * rate / 1000;
+    QVERIFY(waitUntilWritten(length));
+    m_primary->playTo(length - 1);
+    QCOMPARE(m_finished->size(), 1);
+    m_primary->playTo(length);
+    QCOMPARE(m_finished->size(), 2);
+    QCOMPARE(m_finished->at(1), QVariantList({2ull}));
 }
 
 void TestSpeechOutput::aFailingOutputHandsOverToTheFallbackWhereItStopped()
