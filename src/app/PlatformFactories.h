@@ -13,7 +13,8 @@
 class QWidget;
 
 // The composition root's choice of real implementations for the windows' ports, and the two
-// dialogs the main window opens, made with everything they need.
+// dialogs the main window opens, made with everything they need. Make a new dialog for every
+// opening (it loads its state when made) and let it go before its parent does.
 
 // The speakers' volume of the ALSA "default" mixer; an unavailable volume when there is none.
 std::unique_ptr<SystemVolume> makeSystemVolume();
