@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLineF>
 #include <QMenu>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
 
@@ -355,7 +356,9 @@ void AnimatedCharacter::onMenuRequested(QPoint cursor)
         return;
     QMenu menu;
     QAction* hide = menu.addAction(u"Nascondi"_s);
-    if (menu.exec(cursor) == hide) {
+    const QPointer<AnimatedCharacter> alive(this);
+    QAction* chosen = menu.exec(cursor); // a nested event loop: anything may happen meanwhile
+    if (alive && chosen == hide) {
         StopAll();
         Hide();
     }

@@ -99,7 +99,8 @@ private Q_SLOTS:
         AgentTestRig rig;
         QVERIFY(rig.load());
         AgentCharacter& character = *rig.character;
-        const AgentRequest speak = character.Speak(u"ciao\\Mrk=1\\\\Pau=400\\come stai\\Mrk=2\\"_s);
+        const AgentRequest speak =
+            character.Speak(u"ciao\\Mrk=1\\\\Pau=400\\come stai\\Mrk=2\\\\Pau=1000\\"_s);
         QVERIFY(rig.runUntil([&] { return rig.completed(speak); }));
         const auto* first = rig.find(u"Bookmark"_s, 1);
         const auto* second = rig.find(u"Bookmark"_s, 2);
@@ -110,7 +111,11 @@ private Q_SLOTS:
                  qPrintable(QString::number(first->heardMs)));
         QVERIFY2(second->heardMs - first->heardMs >= 400 + 100,
                  qPrintable(QString::number(second->heardMs - first->heardMs)));
-        QVERIFY(rig.find(u"RequestComplete"_s, qint64(speak.id()))->heardMs >= second->heardMs);
+        // As in the reading script, a pause after the last bookmark is heard before the request
+        // completes.
+        const qint64 completedAt = rig.find(u"RequestComplete"_s, qint64(speak.id()))->heardMs;
+        QVERIFY2(completedAt - second->heardMs >= 1000,
+                 qPrintable(QString::number(completedAt - second->heardMs)));
     }
 
     void playMatchesNamesWithoutRegardToCase_data()
