@@ -50,6 +50,7 @@ private Q_SLOTS:
     void marksStandWhereTheWordsEnd();
     void aSecondOfPauseIsASecondOfSilence();
     void pausesAloneGiveExactSilence();
+    void aPauseBeforeTheFirstWordIsHeard();
     void everyBookmarkIsReported_data();
     void everyBookmarkIsReported();
     void wordsMapBackToThePlainText();
@@ -114,6 +115,21 @@ void TestSynthEspeak::pausesAloneGiveExactSilence()
     QCOMPARE(speech.marks.at(1).bookmarkId, 6);
     const qint64 between = speech.marks.at(1).sample - speech.marks.at(0).sample;
     QVERIFY2(std::abs(between - rate / 10) < rate / 100, qPrintable(QString::number(between)));
+}
+
+void TestSynthEspeak::aPauseBeforeTheFirstWordIsHeard()
+{
+    // The greeting's remarks begin with a pause ("\\Pau=150\\scegli il testo...").
+    const SynthesizedSpeech withPause =
+        m_synthesizer.synthesize(u"\\Pau=400\\Ciao\\Mrk=1\\ amici"_s, m_voice);
+    const SynthesizedSpeech without = m_synthesizer.synthesize(u"Ciao\\Mrk=1\\ amici"_s, m_voice);
+    QCOMPARE(meanLevel(withPause.samples, 0, rate * 4 / 10), 0.0);
+    QCOMPARE(withPause.marks.size(), 1);
+    QCOMPARE(without.marks.size(), 1);
+    const qint64 shift = withPause.marks.at(0).sample - without.marks.at(0).sample;
+    QVERIFY2(std::abs(shift - rate * 4 / 10) < rate / 50, qPrintable(QString::number(shift)));
+    QVERIFY(!withPause.words.isEmpty());
+    QVERIFY(withPause.words.at(0).sample >= rate * 4 / 10);
 }
 
 void TestSynthEspeak::everyBookmarkIsReported_data()

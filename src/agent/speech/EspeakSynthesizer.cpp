@@ -158,6 +158,16 @@ bool synthesizeSilently(const QList<SpeechSegment>& segments,
     return true;
 }
 
+qint64 leadingSamples(const QList<SpeechSegment>& segments)
+{
+    qint64 samples = 0;
+    for (const SpeechSegment& segment : segments) {
+        if (segment.kind == SpeechSegment::Kind::Pause)
+            samples += qint64(segment.pauseMs) * EspeakSynthesizer::sampleRate / 1000;
+    }
+    return samples;
+}
+
 } // namespace
 
 EspeakSynthesizer::EspeakSynthesizer()
@@ -207,11 +217,34 @@ bool EspeakSynthesizer::synthesize(const QString& taggedText, const VoiceSetting
     if (!initialiseLibrary())
         return synthesizeSilently(segments, handler);
 
-    const SsmlDocument document = SsmlDocument::fromSegments(segments);
+    // espeak-ng drops a break that comes before the first word ("\Pau=150\ e premi..."):
+    // the pauses and marks before it are laid down here, and espeak-ng's own sample positions
+    // are shifted by their length.
+    const qsizetype firstText = std::distance(
+        segments.begin(), std::find_if(segments.begin(), segments.end(), [](const auto& s) {
+            return s.kind == SpeechSegment::Kind::Text;
+        }));
+    const QList<SpeechSegment> leading = segments.first(firstText);
+    if (!synthesizeSilently(leading, handler))
+        return false;
+    if (firstText == segments.size())
+        return true;
+    const qint64 offset = leadingSamples(leading);
+    const ChunkHandler shifted = [&handler, offset](const qint16* samples, qsizetype count,
+                                                    QList<SpeechMark> marks,
+                                                    QList<SpeechWord> words) {
+        for (SpeechMark& mark : marks)
+            mark.sample += offset;
+        for (SpeechWord& word : words)
+            word.sample += offset;
+        return handler(samples, count, marks, words);
+    };
+
+    const SsmlDocument document = SsmlDocument::fromSegments(segments.mid(firstText));
     const QByteArray ssml = document.text().toUtf8();
     applyVoice(voice);
 
-    SynthesisRun run{.document = &document, .handler = &handler};
+    SynthesisRun run{.document = &document, .handler = offset > 0 ? &shifted : &handler};
     currentRun = &run;
     espeak_SetSynthCallback(synthCallback);
     espeak_Synth(ssml.constData(), size_t(ssml.size()) + 1, 0, POS_CHARACTER, 0,
