@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-CharacterBackdrop::CharacterBackdrop(QWidget* parent) : QFrame(parent)
+CharacterBackdrop::CharacterBackdrop(QWidget* parent) : PersistentDrawingFrame(parent)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
 }
@@ -27,9 +27,9 @@ std::optional<QColor> CharacterBackdrop::bandColour(int scheme, int band)
 
 void CharacterBackdrop::DrawCharacterBackdrop(int scheme)
 {
-    ensureSurface();
-    QPainter painter(&m_surface);
-    const double bandHeight = m_surface.height() / 256.0;
+    QImage& surface = drawingSurface();
+    QPainter painter(&surface);
+    const double bandHeight = surface.height() / 256.0;
     for (int band = 0; band < 256; ++band) {
         const auto colour = bandColour(scheme, band);
         if (!colour)
@@ -38,33 +38,7 @@ void CharacterBackdrop::DrawCharacterBackdrop(int scheme)
         // included.
         const int top = std::max(0, static_cast<int>(std::lround((band - 1) * bandHeight)));
         const int bottom = static_cast<int>(std::lround(band * bandHeight));
-        painter.fillRect(0, top, m_surface.width(), bottom - top + 1, *colour);
+        painter.fillRect(0, top, surface.width(), bottom - top + 1, *colour);
     }
     update();
-}
-
-void CharacterBackdrop::paintEvent(QPaintEvent* event)
-{
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), m_surface);
-}
-
-void CharacterBackdrop::resizeEvent(QResizeEvent* event)
-{
-    QFrame::resizeEvent(event);
-    ensureSurface();
-}
-
-void CharacterBackdrop::ensureSurface()
-{
-    // Sized to the inside of the box; a hidden box gets its size before its first resize event.
-    const QSize size = contentsRect().size();
-    if (m_surface.size() == size)
-        return;
-    QImage surface(size, QImage::Format_RGB32);
-    surface.fill(Qt::white);
-    QPainter painter(&surface);
-    painter.drawImage(0, 0, m_surface);
-    m_surface = surface;
 }

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QColor>
-#include <QFrame>
-#include <QImage>
+#include "ui/mainwindow/PersistentDrawingFrame.h"
 
+#include <QColor>
 #include <optional>
 
 // The frame the character stands in (picAgent): a sunken box painted with a vertical gradient
 // from the full colour of the character's family at the top to black at the bottom. The
 // painting stays until the next character is loaded; an unknown family leaves it unpainted.
-class CharacterBackdrop : public QFrame
+class CharacterBackdrop : public PersistentDrawingFrame
 {
     Q_OBJECT
 
@@ -22,15 +21,4 @@ public:
     void DrawCharacterBackdrop(int scheme);
 
     static std::optional<QColor> bandColour(int scheme, int band);
-
-    const QImage& surface() const { return m_surface; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void ensureSurface();
-
-    QImage m_surface;
 };

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-TextProgressBar::TextProgressBar(QWidget* parent) : QFrame(parent)
+TextProgressBar::TextProgressBar(QWidget* parent) : PersistentDrawingFrame(parent)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
 }
@@ -27,8 +27,8 @@ std::optional<std::pair<QColor, QColor>> TextProgressBar::rowColours(int scheme,
 
 void TextProgressBar::DrawTextProgress(qint32 amount)
 {
-    ensureSurface();
-    QPainter painter(&m_surface);
+    QImage& surface = drawingSurface();
+    QPainter painter(&surface);
     const int rows = height(); // the outer height: the last rows fall under the border
     for (int row = 0; row <= rows; ++row) {
         const auto colours = rowColours(m_scheme, row);
@@ -39,30 +39,4 @@ void TextProgressBar::DrawTextProgress(qint32 amount)
             painter.fillRect(0, row, amount + 5, 1, colours->second);
     }
     update();
-}
-
-void TextProgressBar::paintEvent(QPaintEvent* event)
-{
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), m_surface);
-}
-
-void TextProgressBar::resizeEvent(QResizeEvent* event)
-{
-    QFrame::resizeEvent(event);
-    ensureSurface();
-}
-
-void TextProgressBar::ensureSurface()
-{
-    // Sized to the inside of the box; a hidden box gets its size before its first resize event.
-    const QSize size = contentsRect().size();
-    if (m_surface.size() == size)
-        return;
-    QImage surface(size, QImage::Format_RGB32);
-    surface.fill(Qt::white);
-    QPainter painter(&surface);
-    painter.drawImage(0, 0, m_surface);
-    m_surface = surface;
 }

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QColor>
-#include <QFrame>
-#include <QImage>
+#include "ui/mainwindow/PersistentDrawingFrame.h"
 
+#include <QColor>
 #include <optional>
 #include <utility>
 
@@ -12,7 +11,7 @@
 // from the left in proportion to the text already read. What it draws stays drawn until drawn
 // over, so a colour family it does not know leaves the bar as it was. It does not know the
 // reading: the reading controller tells it how many pixels to fill.
-class TextProgressBar : public QFrame
+class TextProgressBar : public PersistentDrawingFrame
 {
     Q_OBJECT
 
@@ -31,16 +30,6 @@ public:
     // Background and progress colour of row i for a colour family; nothing for an unknown one.
     static std::optional<std::pair<QColor, QColor>> rowColours(int scheme, int row);
 
-    // The drawing surface: the inside of the box, one pixel per pixel.
-    const QImage& surface() const { return m_surface; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void ensureSurface();
-
-    QImage m_surface;
     int m_scheme = 0;
 };
