@@ -3,10 +3,10 @@
 # program runs in a folder holding one short story whose name is full of traps (blanks, quotes,
 # a dollar sign, a backquote, accented letters); the story is selected in the file list, the
 # list's context menu "Crea un link sul desktop" is chosen with xdotool and the question is
-# answered Yes with the keyboard. The launcher on the (temporary) desktop is then read by the
-# desktop-entry rules (desktop_entry_exec.py) and its Exec command is run: the program must
-# start in automatic mode on exactly that story, be heard reading it and end by itself with
-# status 0.
+# answered "Sì" with its access key Alt+S. The launcher on the (temporary) desktop is then read
+# by the desktop-entry rules (desktop_entry_exec.py) and its Exec command is run: the program
+# must start in automatic mode on exactly that story, be heard reading it and end by itself
+# with status 0.
 set -uo pipefail
 
 if [ -z "${DISPLAY:-}" ] || [ -z "${FAVOLINO_TEST_SINK:-}" ]; then
@@ -19,7 +19,8 @@ work="$(mktemp -d /tmp/favolino-e2e-launcher.XXXXXX)"
 pid=""
 recorder=""
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    # The program runs under dbus-run-session: end both.
+    [ -n "$pid" ] && { pkill -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; }
     [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
     rm -rf "$work"
 }
@@ -59,7 +60,7 @@ question="$(timeout 10 xdotool search --sync --onlyvisible --name '^Favolino$' |
 [ -n "$question" ] || { echo "FAIL: no question after the menu item"; exit 1; }
 import -window "$question" "$work/question.png" 2>/dev/null
 sleep 0.5
-xdotool key Return # Yes is the default answer
+xdotool key alt+s # "Sì", by its access key: the box speaks Italian
 # The confirmation replaces the question.
 confirmation=""
 for _ in $(seq 50); do
@@ -68,7 +69,7 @@ for _ in $(seq 50); do
     confirmation=""
     sleep 0.1
 done
-[ -n "$confirmation" ] || fail "no confirmation after the answer Yes"
+[ -n "$confirmation" ] || { echo "FAIL: no confirmation after the answer Sì"; exit 1; }
 import -window "$confirmation" "$work/confirmation.png" 2>/dev/null
 sleep 0.3
 xdotool key Return

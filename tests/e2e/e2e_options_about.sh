@@ -15,7 +15,8 @@ fi
 work="$(mktemp -d /tmp/favolino-e2e-options.XXXXXX)"
 pid=""
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    # The program runs under dbus-run-session: end both.
+    [ -n "$pid" ] && { pkill -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; }
     if [ -n "${FAVOLINO_E2E_KEEP:-}" ]; then
         mkdir -p "$FAVOLINO_E2E_KEEP" && cp "$work"/*.png "$FAVOLINO_E2E_KEEP/" 2>/dev/null
     fi

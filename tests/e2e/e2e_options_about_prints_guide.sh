@@ -23,7 +23,8 @@ work="$(mktemp -d /tmp/favolino-e2e-print.XXXXXX)"
 pid=""
 cupsd_pid=""
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    # The program runs under dbus-run-session: end both.
+    [ -n "$pid" ] && { pkill -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; }
     [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null
     if [ -n "${FAVOLINO_E2E_KEEP:-}" ]; then
         mkdir -p "$FAVOLINO_E2E_KEEP" && cp "$work"/*.png "$work"/*.pdf "$FAVOLINO_E2E_KEEP/" 2>/dev/null
@@ -116,7 +117,7 @@ question="$(message_box)"
 [ -n "$question" ] || { echo "FAIL: no question after the printer icon"; exit 1; }
 sleep 0.3
 import -window "$question" "$work/1-question.png" 2>/dev/null
-xdotool key Return # Yes
+xdotool key alt+s # "Sì", by its access key
 report="$(message_box "$question")"
 [ -n "$report" ] || { echo "FAIL: no message after printing"; exit 1; }
 sleep 0.3

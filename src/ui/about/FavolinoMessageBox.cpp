@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/about/FavolinoMessageBox.h"
 
+#include <QAbstractButton>
+
 using namespace Qt::Literals::StringLiterals;
 
 QMessageBox::StandardButton ShowFavolinoMessage(QWidget* parent, MessageIcon icon,
@@ -27,5 +29,10 @@ QMessageBox::StandardButton ShowFavolinoMessage(QWidget* parent, MessageIcon ico
     }
     if (icon != MessageIcon::Question)
         box.setStandardButtons(QMessageBox::Ok);
+    // The program speaks Italian whatever the system's language or installed translations.
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes))
+        yes->setText(u"&Sì"_s);
+    if (QAbstractButton* no = box.button(QMessageBox::No))
+        no->setText(u"&No"_s);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
