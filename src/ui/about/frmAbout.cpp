@@ -2,6 +2,7 @@
 #include "ui/about/frmAbout.h"
 
 #include "core/text/JustifiedPrint.h"
+#include "ui/Twips.h"
 #include "ui/about/AboutLinks.h"
 #include "ui/about/ClickableLabel.h"
 #include "ui/about/GuideText.h"
@@ -18,17 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The window is laid out in twips, 15 to the pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 QFont makeFont(const QString& family, double points, bool bold = false, bool italic = false,
                bool underline = false)

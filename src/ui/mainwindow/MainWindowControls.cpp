@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mainwindow/MainWindowControls.h"
 
+#include "ui/Twips.h"
 #include "ui/mainwindow/CharacterBackdrop.h"
 #include "ui/mainwindow/SeekBar.h"
 #include "ui/mainwindow/TextProgressBar.h"
@@ -19,8 +20,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 QFont arial(double points, bool bold = false)
 {

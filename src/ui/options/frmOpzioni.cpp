@@ -4,6 +4,7 @@
 #include "core/settings/OptionsReader.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/SettingsWriter.h"
+#include "ui/Twips.h"
 #include "ui/options/DrawDropShadow.h"
 #include "ui/options/HandCursor.h"
 
@@ -19,17 +20,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The window is laid out in twips, 15 to the pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 QFont arial(double points)
 {
