@@ -14,7 +14,7 @@ program="$FAVOLINO_BIN/favolino"
 work="$(mktemp -d /tmp/favolino-e2e-clicks.XXXXXX)"
 pid=""
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$pid" ] && { pkill -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; }
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -13,8 +13,8 @@ work="$(mktemp -d /tmp/favolino-e2e-single.XXXXXX)"
 first=""
 second=""
 cleanup() {
-    [ -n "$second" ] && kill "$second" 2>/dev/null
-    [ -n "$first" ] && kill "$first" 2>/dev/null
+    [ -n "$second" ] && { pkill -P "$second" 2>/dev/null; kill "$second" 2>/dev/null; }
+    [ -n "$first" ] && { pkill -P "$first" 2>/dev/null; kill "$first" 2>/dev/null; }
     rm -rf "$work"
 }
 trap cleanup EXIT
