@@ -20,16 +20,23 @@ story="$testdata/texts/fiaba_la_frittatina__novellaja_XXXVIII.cp1252-crlf.txt"
 runs="${RUNS:-3}"
 [ -x "$program" ] || { echo "no program at $program (build the favolino target)"; exit 1; }
 
+own_services=""
 if [ -z "${DISPLAY:-}" ] || [ -z "${FAVOLINO_TEST_SINK:-}" ]; then
     # shellcheck source=/dev/null
     source "$root/scripts/test-services"
+    own_services=1
 fi
 [ -n "${FAVOLINO_TEST_SINK:-}" ] || { echo "no PulseAudio null sink"; exit 1; }
 # One session bus for every launch, so no launch pays for starting one. Not exec: the services
 # started above are stopped when this shell exits.
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
     dbus-run-session -- "$0" "$@"
-    exit $?
+    status=$?
+    # A server started with --disallow-exit refuses "pactl exit": stop ours by its pid.
+    if [ -n "$own_services" ] && [ -f "$PULSE_RUNTIME_PATH/pid" ]; then
+        kill "$(cat "$PULSE_RUNTIME_PATH/pid")" 2>/dev/null
+    fi
+    exit $status
 fi
 
 work="$(mktemp -d /tmp/favolino-bench.XXXXXX)"
