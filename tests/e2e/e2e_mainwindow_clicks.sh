@@ -38,10 +38,16 @@ origin_y=$Y
 # click <x> <y>: a left click at a place of the window's inside.
 click() { xdotool mousemove $((origin_x + $1)) $((origin_y + $2)) click 1; }
 # loudness <seconds>: the RMS amplitude of what the sink plays in the next seconds.
+# A recorder slow to start on a busy machine may catch nothing: then it listens once more.
 loudness() {
-    timeout "$1" parecord --device="$FAVOLINO_TEST_SINK.monitor" --latency-msec=10 \
-        "$work/phase.wav" 2>/dev/null
-    sox "$work/phase.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'
+    local rms=""
+    for _ in 1 2; do
+        timeout "$1" parecord --device="$FAVOLINO_TEST_SINK.monitor" --latency-msec=10 \
+            "$work/phase.wav" 2>/dev/null
+        rms="$(sox "$work/phase.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')"
+        awk -v r="${rms:-nan}" 'BEGIN { exit !(r == r + 0 && r != "nan" && r != "-nan") }' && break
+    done
+    echo "$rms"
 }
 heard() { awk -v r="${2:-0}" 'BEGIN { exit !(r > 0.01) }' || fail "$1: nothing heard (RMS ${2:-none})"; }
 silent() { awk -v r="${2:-1}" 'BEGIN { exit !(r < 0.002) }' || fail "$1: not silent (RMS ${2:-none})"; }

@@ -15,6 +15,9 @@ BalloonWindow::BalloonWindow(const BalloonColours& colours, bool translucent, QW
       m_colours(colours), m_translucent(translucent)
 {
     setObjectName(QStringLiteral("favolinoBalloon"));
+    // A title of its own: an untitled window would carry the program's name and be taken for
+    // the main window by window lists and by the tests that look for it.
+    setWindowTitle(QStringLiteral("Fumetto"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground, translucent);
