@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long the main window stops answering while a reading of a 20 MB text starts: the window
 // (with a scripted character, mixer and dialogs) runs its event loop with a 1 ms timer, "Leggi"
-// is pressed, and the longest gap between two ticks of the timer is the stall. Then the parts
-// of the start are timed one by one: reading and decoding the file, building the speech
-// script, and StartReading as a whole (the rest being the first batch and the controls).
+// is pressed, and the longest gap between two ticks of the timer is the stall. The window reads
+// and splits the text on the thread pool, as the program does. Then the parts of the start are
+// timed one by one: reading and decoding the file, building the speech script, and StartReading
+// until the reading has begun (the rest being the hand-over, the first batch and the controls).
 // Prints its figures; asserts nothing.
 
 #include "core/reading/SpeechScriptBuilder.h"
@@ -11,6 +12,7 @@
 #include "core/text/TextDecoder.h"
 #include "core/text/TextFileReader.h"
 #include "fakes/MainWindowRig.h"
+#include "platform/qt/ThreadPoolRunner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     MainWindowRig rig;
+    rig.runInBackground = RunOnThreadPool;
     const QString name = u"grande.txt"_s;
     const QString path = QDir(rig.texts).filePath(name);
     const qint64 characters = writeLargeText(path);
@@ -122,6 +125,8 @@ int main(int argc, char** argv)
                     "\"Termina\" %.1f ms; the click itself took %.1f ms (%d sentences)\n",
                     run + 1, idle.back(), stalls.back(), ends.back(), clickMs,
                     rig.reading().script().LastSentence + 1);
+        if (rig.reading().Preparing())
+            std::printf("  the text was still being prepared after 1.5 s\n");
     }
     std::printf("event loop stall while a 20 MB text is loaded: median %.1f ms (goal: under "
                 "100 ms); idle %.1f ms\n",
@@ -153,6 +158,8 @@ int main(int argc, char** argv)
                                                  rig.window->settings().SentenceDelimiters);
         builds.push_back(msSince(clock));
         rig.reading().StartReading(path);
+        if (!QTest::qWaitFor([&] { return !rig.reading().Preparing(); }, 10000))
+            std::printf("the text was still being prepared after 10 s\n");
         starts.push_back(msSince(clock));
         rig.reading().EndReading();
         if (!utf8 || decoded.size() != characters || converted.size() != characters)
@@ -165,8 +172,8 @@ int main(int argc, char** argv)
                 "  decoding it (DecodeText, the check included) %.1f ms\n"
                 "  ReadTextFile, all of the above %.1f ms\n"
                 "  BuildSpeechScript %.1f ms\n"
-                "  StartReading as a whole %.1f ms (the rest, the first batch and the "
-                "controls: %.1f ms)\n",
+                "  StartReading until the reading begins %.1f ms (the rest, the hand-over, the "
+                "first batch and the controls: %.1f ms)\n",
                 Runs, median(loads), median(checks), median(conversions), median(decodes),
                 median(reads), median(builds), median(starts),
                 median(starts) - median(reads) - median(builds));

@@ -7,11 +7,13 @@
 #include "core/reading/RandomInRange.h"
 #include "core/startup/Startup.h"
 #include "core/text/TextFileReader.h"
+#include "platform/qt/ThreadPoolRunner.h"
 #include "ui/about/FavolinoMessageBox.h"
 #include "ui/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 
 int CompositionRoot::run(QApplication& application)
 {
@@ -41,6 +43,7 @@ int CompositionRoot::run(QApplication& application)
         // The texts of the folder the program was started in.
         .textFolder = QDir::currentPath(),
         .readText = ReadTextFile,
+        .runInBackground = RunOnThreadPool,
         .randomInRange = [](qint32 low, qint32 high) { return RandomInRange(low, high); },
     };
 
@@ -50,5 +53,8 @@ int CompositionRoot::run(QApplication& application)
     if (!window.Form_Load())
         return 1;
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    // A text still being read in the background is finished with before anything goes away.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <optional>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -124,6 +125,9 @@ private Q_SLOTS:
     void automaticModeWithoutWaveClosesAfterTheGoodbye();
     void endingKeepsTheFileListHiddenInAutomaticMode();
     void newDelimitersApplyFromTheNextText();
+    void theTextIsPreparedAwayFromTheCaller();
+    void onlyTheLatestPreparationBegins();
+    void aPreparationOutlivingTheControllerIsDropped();
 };
 
 void TestReadingController::setControlStateSetsItsControls_data()
@@ -694,6 +698,107 @@ void TestReadingController::newDelimitersApplyFromTheNextText()
     QCOMPARE(reading.controller.LastSentence(), 1);
     reading.start(u"Uno; due.\nTre"_s);
     QCOMPARE(reading.controller.LastSentence(), 2);
+}
+
+namespace {
+
+// A background runner that keeps what it is given; the test decides when each part runs.
+struct HeldRunner
+{
+    QList<std::pair<std::function<void()>, std::function<void()>>> jobs;
+
+    ReadingController::BackgroundRunner runner()
+    {
+        return [this](std::function<void()> work, std::function<void()> done) {
+            jobs.append({std::move(work), std::move(done)});
+        };
+    }
+    // Runs the work of job i on a thread of its own, as the program does.
+    void work(qsizetype i)
+    {
+        std::thread worker(jobs.at(i).first);
+        worker.join();
+    }
+};
+
+} // namespace
+
+void TestReadingController::theTextIsPreparedAwayFromTheCaller()
+{
+    Reading reading;
+    HeldRunner held;
+    reading.controller.setBackgroundRunner(held.runner());
+    reading.files.insert(u"storia.txt"_s, fiveSentences());
+
+    reading.controller.StartReading(u"storia.txt"_s);
+    // The character stops at once; nothing else changes until the text is ready.
+    QCOMPARE(reading.character.calls, QStringList({u"StopAll"_s, u"Play RestPose"_s}));
+    QVERIFY(reading.controller.Preparing());
+    QVERIFY(!reading.controller.ReadingActive());
+    QVERIFY(!reading.view.sentenceBoxVisible);
+    QCOMPARE(held.jobs.size(), 1);
+
+    held.work(0);
+    QVERIFY(!reading.controller.ReadingActive());
+    held.jobs.at(0).second();
+    QVERIFY(!reading.controller.Preparing());
+    QVERIFY(reading.controller.ReadingActive());
+    QCOMPARE(reading.controller.LastSentence(), 4);
+    QCOMPARE(reading.view.sentenceText, u"Uno"_s);
+    QVERIFY(reading.calls().contains(u"Speak [4]"_s));
+
+    // A file that cannot be read is reported when its preparation comes back.
+    reading.controller.EndReading();
+    reading.view.errors.clear();
+    reading.controller.StartReading(u"manca.txt"_s);
+    QVERIFY(reading.view.errors.isEmpty());
+    held.work(1);
+    held.jobs.at(1).second();
+    QCOMPARE(reading.view.errors,
+             QStringList({u"Errore nella lettura o nella elaborazione del file"_s}));
+}
+
+void TestReadingController::onlyTheLatestPreparationBegins()
+{
+    Reading reading;
+    HeldRunner held;
+    reading.controller.setBackgroundRunner(held.runner());
+    reading.files.insert(u"primo.txt"_s, linesOf({u"Primo"_s}));
+    reading.files.insert(u"secondo.txt"_s, linesOf({u"Secondo"_s, u"Fine"_s}));
+
+    reading.controller.StartReading(u"primo.txt"_s);
+    reading.controller.StartReading(u"secondo.txt"_s);
+    held.work(0);
+    held.work(1);
+    // The first comes back last: it must not replace the second.
+    held.jobs.at(1).second();
+    held.jobs.at(0).second();
+    QCOMPARE(reading.controller.LastSentence(), 1);
+    QCOMPARE(reading.view.sentenceText, u"Secondo"_s);
+
+    // The window unloading forgets a preparation still under way.
+    reading.controller.EndReading();
+    reading.controller.StartReading(u"primo.txt"_s);
+    reading.controller.releaseScript();
+    QVERIFY(!reading.controller.Preparing());
+    held.work(2);
+    held.jobs.at(2).second();
+    QVERIFY(!reading.controller.ReadingActive());
+    QVERIFY(reading.controller.script().isEmpty());
+}
+
+void TestReadingController::aPreparationOutlivingTheControllerIsDropped()
+{
+    HeldRunner held;
+    {
+        Reading reading;
+        reading.controller.setBackgroundRunner(held.runner());
+        reading.files.insert(u"storia.txt"_s, fiveSentences());
+        reading.controller.StartReading(u"storia.txt"_s);
+        held.work(0);
+    }
+    held.jobs.at(0).second(); // the window is gone: nothing may be touched
+    QCOMPARE(held.jobs.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestReadingController)

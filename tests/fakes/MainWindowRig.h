@@ -51,6 +51,8 @@ struct MainWindowRig
     int optionsOpened = 0;
     int aboutOpened = 0;
     qint32 randomPick = 0;
+    // Empty: a chosen text is read and split at once, inside the click.
+    ReadingController::BackgroundRunner runInBackground;
     bool unloaded = false;
     std::unique_ptr<frmMain> window;
 
@@ -109,6 +111,7 @@ struct MainWindowRig
                 },
             .textFolder = texts,
             .readText = ReadTextFile,
+            .runInBackground = runInBackground,
             .randomInRange = [this](qint32, qint32) { return randomPick; },
         };
     }

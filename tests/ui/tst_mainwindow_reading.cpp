@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakes/MainWindowRig.h"
+#include "platform/qt/ThreadPoolRunner.h"
 
 #include "ui/mainwindow/SeekBar.h"
 #include "ui/mainwindow/TextProgressBar.h"
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextEdit>
+#include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void stateTable();
     void everyBrokenFileEndsCleanly_data();
     void everyBrokenFileEndsCleanly();
+    void leavingWhileATextIsPreparedIsSafe();
     void progressPictureFollowsTheSentences();
     void seekBarDragAndRelease();
     void theSeekBarIgnoresTheMouseWhenNoReadingIsActive();
@@ -219,12 +222,16 @@ void TestMainWindowReading::everyBrokenFileEndsCleanly()
     QFETCH(QString, file);
     QFETCH(QString, outcome);
 
+    // Read and split on the thread pool, as in the program.
     MainWindowRig rig;
+    rig.runInBackground = RunOnThreadPool;
     rig.texts = QStringLiteral(FAVOLINO_TESTDATA_DIR "/bad");
     QVERIFY(rig.open());
     if (rig.controls().fileLista->findItems(file, Qt::MatchExactly).isEmpty())
         rig.controls().fileLista->addItem(file);
     rig.read(file);
+    QVERIFY(rig.reading().Preparing()); // the answer only comes through the event loop
+    QTRY_VERIFY(!rig.reading().Preparing());
 
     if (outcome != u"reading"_s) {
         QCOMPARE(rig.messages.size(), 1);
@@ -252,6 +259,26 @@ void TestMainWindowReading::everyBrokenFileEndsCleanly()
     // Through to the end and back to the list.
     rig.agent().raiseBookmark(rig.reading().LastSentence() + 1);
     QCOMPARE(readingState(rig), u"Idle"_s);
+}
+
+void TestMainWindowReading::leavingWhileATextIsPreparedIsSafe()
+{
+    auto rig = std::make_unique<MainWindowRig>();
+    rig->runInBackground = RunOnThreadPool;
+    QString text;
+    for (int i = 0; i < 100000; ++i)
+        text += u"C'era una volta un gatto che leggeva storie.\n"_s;
+    rig->addText(u"Lunga.txt"_s, text);
+    QVERIFY(rig->open());
+    rig->read(u"Lunga.txt"_s);
+    QVERIFY(rig->reading().Preparing());
+    rig->controls().cmdEsci->click();
+    QVERIFY(rig->unloaded);
+    rig.reset();
+    // The text comes back to a window that is gone, and is dropped.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 void TestMainWindowReading::progressPictureFollowsTheSentences()

@@ -48,19 +48,36 @@ void ReadingController::StartReading(const QString& path)
     m_textLength = 0;
     StopSpeaking();
 
-    const std::optional<QString> text = m_readText ? m_readText(path) : std::nullopt;
-    if (!text) {
+    const quint64 preparation = ++m_preparation;
+    m_preparing = true;
+    auto prepared = std::make_shared<PreparedText>();
+    auto work = [prepared, reader = m_readText, path, delimiters = m_sentenceDelimiters] {
+        *prepared = PrepareText(reader, path, delimiters);
+    };
+    auto done = [this, lifetime = std::weak_ptr<int>(m_lifetime), preparation, prepared] {
+        if (lifetime.expired() || preparation != m_preparation)
+            return;
+        m_preparing = false;
+        beginReading(std::move(*prepared));
+    };
+    if (m_runInBackground) {
+        m_runInBackground(std::move(work), std::move(done));
+    } else {
+        work();
+        done();
+    }
+}
+
+void ReadingController::beginReading(PreparedText prepared)
+{
+    if (!prepared.readable) {
         m_view.showError(u"Errore nella lettura o nella elaborazione del file"_s);
         return;
     }
-    m_textLength = static_cast<qint32>(std::min<qsizetype>(text->size(), 0x7fffffff));
-
+    m_textLength = prepared.textLength;
     // The script is built before anything changes on screen, so that a text without a single
     // sentence is turned away like an empty file.
-    ReadingScript script;
-    if (m_textLength > 0)
-        script = BuildSpeechScript(m_tokenizer, *text, m_sentenceDelimiters);
-    if (script.isEmpty()) {
+    if (prepared.script.isEmpty()) {
         m_view.showWarning(u"Il documento selezionato è vuoto\nselezionare un altro documento"_s);
         return;
     }
@@ -70,7 +87,7 @@ void ReadingController::StartReading(const QString& path)
     EnableReadingControls(true);
     m_view.setSentenceBoxVisible(true);
 
-    m_script = std::move(script);
+    m_script = std::move(prepared.script);
     m_currentSentence = 0;
     m_sentencesPerPixel = static_cast<float>(m_script.LastSentence) / static_cast<float>(BarWidth);
 
@@ -384,5 +401,6 @@ void ReadingController::SeekMouseUp(double x)
 void ReadingController::releaseScript()
 {
     m_script = ReadingScript{};
-    m_tokenizer = StringTokenizer{};
+    ++m_preparation;
+    m_preparing = false;
 }

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "core/ports/AgentRequest.h"
+#include "core/reading/PreparedText.h"
 #include "core/reading/ReadingScript.h"
 #include "core/reading/ReadingView.h"
-#include "core/reading/StringTokenizer.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AgentCharacter;
@@ -23,8 +24,12 @@ class AgentCharacter;
 class ReadingController
 {
 public:
-    // The whole text of a file, or nothing when it cannot be read.
-    using TextReader = std::function<std::optional<QString>(const QString& path)>;
+    // The whole text of a file, or nothing when it cannot be read. Called on the runner's thread.
+    using TextReader = ::TextReader;
+    // Runs work on another thread, then done on the controller's thread (through its event
+    // loop). Without a runner both run at once, inside StartReading.
+    using BackgroundRunner =
+        std::function<void(std::function<void()> work, std::function<void()> done)>;
     // A whole number from low to high (the choice of closing phrase).
     using RandomSource = std::function<qint32(qint32 low, qint32 high)>;
 
@@ -41,9 +46,13 @@ public:
 
     void setAutoStart(bool autoStart) { m_autoStart = autoStart; }
     void setSkipComments(bool skipComments) { m_skipComments = skipComments; }
+    void setBackgroundRunner(BackgroundRunner runner) { m_runInBackground = std::move(runner); }
     // Takes effect at the next text that is split; a reading in progress keeps its sentences.
     void setSentenceDelimiters(const QString& delimiters) { m_sentenceDelimiters = delimiters; }
 
+    // Stops the character at once; the reading itself begins when the file has been read and
+    // split, which the background runner does off this thread. A later StartReading (or
+    // releaseScript) drops a preparation still under way.
     void StartReading(const QString& path);
     void QueueSentences(qint32 start);
     void ResumeSpeaking();
@@ -65,8 +74,10 @@ public:
     void SeekMouseMove(double x);
     void SeekMouseUp(double x);
 
-    // Forgets the script (when the window unloads).
+    // Forgets the script and any text still being prepared (when the window unloads).
     void releaseScript();
+    // A text is being made ready for a reading that has not begun yet.
+    bool Preparing() const { return m_preparing; }
 
     bool ReadingActive() const { return m_readingActive; }
     qint32 CurrentSentence() const { return m_currentSentence; }
@@ -83,6 +94,7 @@ public:
     int ProgressIconId() const { return m_progressIconId; }
 
 private:
+    void beginReading(PreparedText prepared);
     void speakClosingRemarks();
     qint32 seekTarget(double x) const;
 
@@ -95,7 +107,12 @@ private:
     bool m_skipComments = false;
     QString m_sentenceDelimiters = QStringLiteral(".\r\n");
 
-    StringTokenizer m_tokenizer;
+    BackgroundRunner m_runInBackground;
+    quint64 m_preparation = 0; // numbers each StartReading; only the latest may begin
+    bool m_preparing = false;
+    // Preparations still under way hold a weak reference: none comes back to a dead controller.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+
     ReadingScript m_script;
     qint32 m_currentSentence = 0;
     bool m_readingActive = false;

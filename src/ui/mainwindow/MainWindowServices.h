@@ -37,5 +37,7 @@ struct MainWindowServices
     // The folder whose "*.txt" files the list offers and from which a chosen one is read.
     QString textFolder;
     ReadingController::TextReader readText;
+    // Where a chosen text is read and split; left empty, it happens at once on the window's thread.
+    ReadingController::BackgroundRunner runInBackground;
     ReadingController::RandomSource randomInRange;
 };

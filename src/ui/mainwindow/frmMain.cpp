@@ -62,6 +62,7 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
       m_view(*this, m_controls, m_services.messageBox),
       m_reading(m_view, m_services.readText, m_services.randomInRange)
 {
+    m_reading.setBackgroundRunner(m_services.runInBackground);
     setObjectName(u"frmMain"_s);
     setWindowTitle(u"Favolino"_s);
     setWindowIcon(QIcon(u":/icons/app.svg"_s));

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/reading/PreparedText.h"
+
+#include "core/reading/SpeechScriptBuilder.h"
+#include "core/reading/StringTokenizer.h"
+
+#include <algorithm>
+
+PreparedText PrepareText(const TextReader& readText, const QString& path,
+                         const QString& sentenceDelimiters)
+{
+    PreparedText prepared;
+    std::optional<QString> text = readText ? readText(path) : std::nullopt;
+    if (!text)
+        return prepared;
+    prepared.readable = true;
+    prepared.textLength = static_cast<qint32>(std::min<qsizetype>(text->size(), 0x7fffffff));
+    if (prepared.textLength > 0) {
+        StringTokenizer tokenizer;
+        prepared.script = BuildSpeechScript(tokenizer, *text, sentenceDelimiters);
+    }
+    return prepared;
+}

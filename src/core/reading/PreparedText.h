@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/reading/ReadingScript.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// A text file made ready to be read aloud: its length and its speech script. Preparing a large
+// file takes a while (reading, decoding, splitting), so the reading does it away from the
+// window's thread; nothing here touches the controller or the character.
+struct PreparedText
+{
+    bool readable = false; // false: the file could not be read or decoded
+    qint32 textLength = 0; // characters of the decoded text, at most 2^31 - 1
+    ReadingScript script;  // empty for a text without a sentence
+};
+
+using TextReader = std::function<std::optional<QString>(const QString& path)>;
+
+// Reads the file at path with readText and builds its script with the given delimiters. An
+// empty text gives an empty script without being split.
+PreparedText PrepareText(const TextReader& readText, const QString& path,
+                         const QString& sentenceDelimiters);
