@@ -94,6 +94,42 @@ private Q_SLOTS:
         QCOMPARE(rig.valuesOf(u"Bookmark"_s), (QList<qint64>{1, 9}));
     }
 
+    void readHoldsItsBookOpenUntilTheNextMovement()
+    {
+        AgentTestRig rig;
+        QVERIFY(rig.load());
+        AgentCharacter& character = *rig.character;
+        const CharacterDefinition& definition = rig.character->definition();
+        const int book = definition.partIndex(u"book"_s);
+        const int open = definition.parts.at(book).stateIndex(u"open"_s);
+        const auto bookState = [&] { return rig.character->animator().pose().part(book).state; };
+        character.MoveTo(100, 100, 0);
+        const AgentRequest show = character.Show();
+        QVERIFY(rig.runUntil([&] { return rig.completed(show); }));
+
+        const AgentRequest read = character.Play(u"Read"_s);
+        const AgentRequest speak = character.Speak(u"Uno, due, tre, quattro e cinque.\\Mrk=1\\"_s);
+        QVERIFY(rig.runUntil([&] { return rig.completed(read); }));
+        QVERIFY(rig.runUntil([&] { return rig.heardMs() > 300; }));
+        QCOMPARE(bookState(), open); // it reads from the book while it speaks
+        QVERIFY(rig.runUntil([&] { return rig.completed(speak); }));
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(rig.step(10));
+        QCOMPARE(bookState(), open);
+
+        // The next animation puts the book away, and so does a stop.
+        const AgentRequest rest = character.Play(u"RestPose"_s);
+        QVERIFY(rig.runUntil([&] { return rig.completed(rest); }));
+        QCOMPARE(rig.character->animator().pose(), CharacterPose::atRest(definition));
+        const AgentRequest again = character.Play(u"Read"_s);
+        QVERIFY(rig.runUntil([&] { return rig.completed(again); }));
+        QCOMPARE(bookState(), open);
+        character.StopAll();
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(rig.step(10));
+        QCOMPARE(rig.character->animator().pose(), CharacterPose::atRest(definition));
+    }
+
     void bookmarksArriveWhenTheAudioReachesThem()
     {
         AgentTestRig rig;

@@ -194,6 +194,8 @@ private Q_SLOTS:
         QTest::newRow("an animation longer than a minute")
             << replaced(good, "name=\"Idle\" duration=\"1600\"", "name=\"Idle\" duration=\"61000\"")
             << u"60 secondi"_s;
+        QTest::newRow("a hold that is neither true nor false")
+            << replaced(good, "hold=\"true\"", "hold=\"sempre\"") << u"hold"_s;
         QTest::newRow("no mouth") << replaced(good, "<part id=\"mouth\"", "<part id=\"muzzle\"")
                                   << u"mouth"_s;
         QTest::newRow("eyes that cannot close")

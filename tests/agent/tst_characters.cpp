@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ManualAnimationClock.h"
+#include "agent/animation/CharacterAnimator.h"
 #include "agent/character/AnimationEvaluator.h"
 #include "agent/character/CharacterFile.h"
 #include "agent/character/CharacterPose.h"
@@ -213,6 +215,8 @@ private Q_SLOTS:
     void gestureLeftReachesTowardsTheViewersRight();
     void blinkClosesAndReopensTheEyes_data();
     void blinkClosesAndReopensTheEyes();
+    void aBlinkWhileReadingLooksBackDown_data();
+    void aBlinkWhileReadingLooksBackDown();
     void eachVoiceSpeaksTheSentenceAudibly_data();
     void eachVoiceSpeaksTheSentenceAudibly();
     void theFourVoicesHaveDistinctPitches();
@@ -329,7 +333,9 @@ void TestCharacters::everyAnimationPlaysInsideTheBoxAndEndsAtRest()
     if (hides)
         QCOMPARE(last.worldOpacity(character, 0), 0.0);
     const QStringList away = partsAwayFromRest(character, last, hides);
-    QVERIFY2(away.isEmpty(), qPrintable(u"not back at rest: "_s + away.join(u", "_s)));
+    // Read holds its last frame on purpose (the open book while speaking).
+    if (!played->holdsLastPose)
+        QVERIFY2(away.isEmpty(), qPrintable(u"not back at rest: "_s + away.join(u", "_s)));
 
     // Everything but the entrance starts from rest, so one animation blends into the next.
     if (animation.compare(u"Show"_s, Qt::CaseInsensitive) != 0) {
@@ -357,12 +363,13 @@ void TestCharacters::theBookAppearsOnlyWhileReading()
     // At rest the book is put away: its drawing is an invisible dot.
     QVERIFY(worldBounds(character, rest, art, book).width() < 2.0);
 
+    // Read ends with the book open and holds that pose while the character speaks.
     const CharacterAnimation* read = character.animation(u"Read"_s);
     QVERIFY(read);
-    const CharacterPose middle =
-        AnimationEvaluator::evaluate(character, *read, read->durationMs / 2);
-    QCOMPARE(middle.worldOpacity(character, book), 1.0);
-    const QRectF open = worldBounds(character, middle, art, book);
+    QVERIFY(read->holdsLastPose);
+    const CharacterPose reading = AnimationEvaluator::evaluate(character, *read, read->durationMs);
+    QCOMPARE(reading.worldOpacity(character, book), 1.0);
+    const QRectF open = worldBounds(character, reading, art, book);
     QVERIFY2(open.width() > 40.0, "the open book is too small to see");
     // Held in front of the body, not beside it.
     QVERIFY(std::abs(open.center().x() - character.viewBox.center().x()) < 10.0);
@@ -370,6 +377,8 @@ void TestCharacters::theBookAppearsOnlyWhileReading()
     for (const CharacterAnimation& other : character.animations) {
         if (other.name == read->name)
             continue;
+        // Only Hide may end out of the rest pose: a held gesture would freeze the character.
+        QVERIFY2(!other.holdsLastPose, qPrintable(other.name));
         for (int ms = 0; ms <= other.durationMs; ms += kStepMs) {
             const CharacterPose pose = AnimationEvaluator::evaluate(character, other, ms);
             QVERIFY2(worldBounds(character, pose, art, book).width() < 2.0, qPrintable(other.name));
@@ -424,6 +433,41 @@ void TestCharacters::blinkClosesAndReopensTheEyes()
     // A blink plays over other animations: it must move nothing but the eyes.
     for (const AnimationTrack& track : blink->tracks)
         QCOMPARE(track.partIndex, character.eyesPart);
+}
+
+void TestCharacters::aBlinkWhileReadingLooksBackDown_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : kCharacterNames)
+        QTest::newRow(qPrintable(name + u" blinks over the book"_s)) << name;
+}
+
+void TestCharacters::aBlinkWhileReadingLooksBackDown()
+{
+    QFETCH(QString, name);
+    const CharacterDefinition& character = m_characters[name];
+    const CharacterPart& eyes = character.parts.at(character.eyesPart);
+    const int open = eyes.stateIndex(u"open"_s);
+    const int closed = eyes.stateIndex(u"closed"_s);
+    const int down = eyes.stateIndex(u"down"_s);
+    QVERIFY(down >= 0);
+    ManualAnimationClock clock;
+    CharacterAnimator animator(character, clock, 5);
+    animator.setVisible(true);
+    const CharacterAnimation* read = character.animation(u"Read"_s);
+    animator.play(*read, false);
+    clock.advance(read->durationMs + 10);
+    QCOMPARE(animator.pose().part(character.eyesPart).state, down);
+
+    // Blinks come every few seconds; the eyes close and look down again, never up.
+    bool blinked = false;
+    for (int ms = 0; ms < 12000; ms += 10) {
+        clock.advance(10);
+        const int state = animator.pose().part(character.eyesPart).state;
+        QVERIFY2(state != open, qPrintable(u"eyes open at %1 ms"_s.arg(ms)));
+        blinked = blinked || state == closed;
+    }
+    QVERIFY(blinked);
 }
 
 void TestCharacters::eachVoiceSpeaksTheSentenceAudibly_data()

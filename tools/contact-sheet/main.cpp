@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // favolino-contact-sheet [characters folder] [output.png] [scale]
 // Draws the four characters side by side for review: one row per character, the rest pose and
-// the middle moment of every animation, each on the gradient backdrop that the main window
-// paints behind the character (blue, green or grey) and at the place the window puts it, with
-// the animation's name underneath. Defaults: the source tree's characters/ and
-// docs/characters.png. A character that does not load is reported and the tool exits with 1.
+// the middle moment of every animation (the last of one that holds it), each on the gradient
+// backdrop that the main window paints behind the character (blue, green or grey) and at the place
+// the window puts it, with the animation's name underneath. Defaults: the source tree's characters/
+// and docs/characters.png. A character that does not load is reported and the tool exits with 1.
 
 #include "agent/character/AnimationEvaluator.h"
 #include "agent/character/CharacterFile.h"
@@ -52,9 +52,11 @@ QList<Cell> cellsOf(const CharacterDefinition& character)
 {
     QList<Cell> cells{{u"a riposo"_s, CharacterPose::atRest(character)}};
     for (const CharacterAnimation& animation : character.animations) {
-        const int middle = animation.durationMs / 2;
-        cells.append({u"%1 %2 ms"_s.arg(animation.name).arg(middle),
-                      AnimationEvaluator::evaluate(character, animation, middle)});
+        // A held animation is seen longest in its last frame (Read: the open book).
+        const int moment =
+            animation.holdsLastPose ? animation.durationMs : animation.durationMs / 2;
+        cells.append({u"%1 %2 ms"_s.arg(animation.name).arg(moment),
+                      AnimationEvaluator::evaluate(character, animation, moment)});
     }
     return cells;
 }

@@ -17,9 +17,11 @@ constexpr int kBlinkHighMs = 7000;
 constexpr int kIdleLowMs = 15000;
 constexpr int kIdleHighMs = 30000;
 
-bool endsInvisible(const CharacterAnimation& animation)
+// Hide ends invisible and keeps its last frame until the window has gone; an animation marked
+// to hold keeps it until the next movement.
+bool keepsLastPose(const CharacterAnimation& animation)
 {
-    return animation.name.compare(u"Hide"_s, Qt::CaseInsensitive) == 0;
+    return animation.holdsLastPose || animation.name.compare(u"Hide"_s, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -37,6 +39,8 @@ CharacterAnimator::CharacterAnimator(const CharacterDefinition& character, Anima
         m_mouthSmall = mouth.stateIndex(u"small"_s);
         m_mouthOpen = std::max(0, mouth.stateIndex(u"open"_s));
     }
+    if (character.eyesPart >= 0)
+        m_eyesOpen = character.parts.at(character.eyesPart).stateIndex(u"open"_s);
 }
 
 CharacterAnimator::~CharacterAnimator() = default;
@@ -152,7 +156,7 @@ CharacterPose CharacterAnimator::basePose(qint64 now, bool& moving, bool& finish
         } else if (elapsed >= animation.durationMs) {
             finished = !m_playing.idleFidget;
             m_restingPose =
-                endsInvisible(animation)
+                keepsLastPose(animation)
                     ? AnimationEvaluator::evaluate(m_character, animation, animation.durationMs)
                     : CharacterPose::atRest(m_character);
             m_playing = {};
@@ -185,6 +189,22 @@ QPoint CharacterAnimator::journeyPosition(qint64 now, bool& arrived) const
     const double eased = AnimationEvaluator::ease(AnimationEasing::InOut, progress);
     const QPointF delta = QPointF(m_journey.to - m_journey.from) * eased;
     return m_journey.from + QPoint(int(std::lround(delta.x())), int(std::lround(delta.y())));
+}
+
+// A blink only closes the eyes: where it has them open they stay as they were, so eyes that look
+// down at a book blink and look down again.
+void CharacterAnimator::overlayBlink(CharacterPose& pose, const CharacterAnimation& blink,
+                                     int ms) const
+{
+    const int eyes = m_character.eyesPart;
+    if (eyes < 0 || m_eyesOpen < 0) {
+        AnimationEvaluator::overlay(pose, blink, ms);
+        return;
+    }
+    const PartPose before = pose.part(eyes);
+    AnimationEvaluator::overlay(pose, blink, ms);
+    if (pose.part(eyes).state == m_eyesOpen)
+        pose.part(eyes) = before;
 }
 
 void CharacterAnimator::scheduleIdleMoments(qint64 now)
@@ -242,7 +262,7 @@ void CharacterAnimator::update()
             const CharacterAnimation* blink = m_character.animation(u"Blink"_s);
             const qint64 elapsed = now - m_blinkStartMs;
             if (blink && elapsed < blink->durationMs) {
-                AnimationEvaluator::overlay(pose, *blink, int(elapsed));
+                overlayBlink(pose, *blink, int(elapsed));
                 moving = true;
             } else {
                 m_blinkStartMs = -1;

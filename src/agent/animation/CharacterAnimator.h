@@ -89,6 +89,7 @@ private:
     CharacterPose basePose(qint64 now, bool& moving, bool& finished);
     QPoint journeyPosition(qint64 now, bool& arrived) const;
     void scheduleIdleMoments(qint64 now);
+    void overlayBlink(CharacterPose& pose, const CharacterAnimation& blink, int ms) const;
     int randomBetween(int low, int high);
 
     const CharacterDefinition& m_character;
@@ -110,4 +111,5 @@ private:
     int m_mouthRest = 0;
     int m_mouthSmall = -1;
     int m_mouthOpen = 0;
+    int m_eyesOpen = -1;
 };

@@ -13,4 +13,7 @@ struct CharacterAnimation
     QString name;
     int durationMs = 0;
     QList<AnimationTrack> tracks;
+    // The character stays in the last frame (reading from an open book, say) until something
+    // else moves it, instead of going back to rest at the end.
+    bool holdsLastPose = false;
 };

@@ -450,6 +450,12 @@ bool CharacterFileReader::readAnimation()
             quoted(animation.name), QString::number(kMaxDurationMs / 1000)));
     }
     animation.durationMs = int(std::lround(duration));
+    const QString hold = attributes.value(u"hold"_s).toString().trimmed();
+    if (!hold.isEmpty() && hold != u"true" && hold != u"false") {
+        return failHere(u"l'attributo hold dell'animazione %1 dev'essere true o false (è %2)"_s.arg(
+            quoted(animation.name), quoted(hold)));
+    }
+    animation.holdsLastPose = hold == u"true";
     while (true) {
         if (!next())
             return false;
@@ -612,6 +618,7 @@ bool CharacterFileReader::resolveAnimations(CharacterDefinition& character)
         CharacterAnimation animation;
         animation.name = raw.name;
         animation.durationMs = raw.durationMs;
+        animation.holdsLastPose = raw.holdsLastPose;
         for (const RawTrack& rawTrack : raw.tracks) {
             AnimationTrack track;
             if (!resolveTrack(character, rawTrack, track, raw.durationMs))

@@ -63,6 +63,7 @@ private:
     {
         QString name;
         int durationMs = 0;
+        bool holdsLastPose = false;
         QList<RawTrack> tracks;
         qint64 line = 0;
     };
