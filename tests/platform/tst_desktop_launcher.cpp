@@ -145,6 +145,7 @@ private Q_SLOTS:
     void theLauncherStartsTheProgramOnExactlyThatText();
     void trickyNamesThroughGio_data();
     void trickyNamesThroughGio();
+    void aPercentSignInTheProgramsFolder();
     void aStoryAtTheRootGivesItsOwnLauncher();
     void makingItTwiceLeavesOneFile();
     void theIconIsCopiedBesideTheUsersData();
@@ -167,8 +168,7 @@ void DesktopLauncherTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
 }
 
-// The program, its folder and the stories sit in folders whose names need quoting too. (No
-// "%" in the program's folder: GLib looks for the program before it undoes "%%".)
+// The program, its folder and the stories sit in folders whose names need quoting too.
 void DesktopLauncherTest::init()
 {
     m_root = std::make_unique<QTemporaryDir>();
@@ -339,6 +339,43 @@ void DesktopLauncherTest::trickyNamesThroughGio()
     };
     QTRY_COMPARE(received(), QStringList{story});
     QVERIFY(!QFileInfo::exists(m_root->filePath(u"preso"_s)));
+}
+
+// A "%" in the program's own folder: the launcher still starts it, through GLib too.
+void DesktopLauncherTest::aPercentSignInTheProgramsFolder()
+{
+    const QString folder = m_root->filePath(u"Favolino 100% %f"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + u"/favolino"_s;
+    QVERIFY(QFile::copy(m_program, program));
+    m_program = program;
+    const QString story = makeStory(u"Il 50% di $HOME.txt"_s);
+    FreedesktopDesktopLauncher launcher(places());
+    QVERIFY(launcher.CreateDesktopShortcut(u"Storia.txt"_s, story));
+    const QString file = m_desktop + u"/Storia.txt.desktop"_s;
+
+    const QStringList command = parseExec(readEntry(file).value(u"Exec"_s));
+    QCOMPARE(command.mid(3), (QStringList{program, story}));
+    QProcess run;
+    run.start(command.first(), command.mid(1));
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(nulSeparated(run.readAllStandardOutput()), QStringList{story});
+    QVERIFY(QFile::remove(program + u".args"_s));
+
+    const QString gio = QStandardPaths::findExecutable(u"gio"_s);
+    if (gio.isEmpty())
+        QSKIP("gio is not installed");
+    QProcess viaGio;
+    viaGio.setStandardOutputFile(QProcess::nullDevice());
+    viaGio.start(gio, {u"launch"_s, file});
+    QVERIFY(viaGio.waitForFinished());
+    QVERIFY2(viaGio.exitCode() == 0, viaGio.readAllStandardError().constData());
+    const auto received = [&program] {
+        QFile arguments(program + u".args"_s);
+        return arguments.open(QIODevice::ReadOnly) ? nulSeparated(arguments.readAll())
+                                                   : QStringList();
+    };
+    QTRY_COMPARE(received(), QStringList{story});
 }
 
 void DesktopLauncherTest::aStoryAtTheRootGivesItsOwnLauncher()

@@ -51,7 +51,13 @@ QString FreedesktopDesktopLauncher::launcherText(const QString& name, const QStr
                                                  const QString& programPath,
                                                  const QString& workingFolder, const QString& icon)
 {
-    const QString exec = quoteExecArgument(programPath) + u' ' + quoteExecArgument(textPath);
+    QString exec = quoteExecArgument(programPath) + u' ' + quoteExecArgument(textPath);
+    if (programPath.contains(u'%')) {
+        // GLib looks for the program of an Exec line before it turns "%%" back into "%", and
+        // refuses the whole launcher when it is not there. /bin/sh starts it instead, taking the
+        // path as a positional parameter: never as shell syntax.
+        exec = u"/bin/sh -c "_s + quoteExecArgument(u"exec \"$0\" \"$@\""_s) + u' ' + exec;
+    }
     QString text;
     text += u"[Desktop Entry]\n"_s;
     text += u"Type=Application\n"_s;
