@@ -88,6 +88,30 @@ run() {
 }
 
 run masked
+
+# The user hides the character from its menu in the middle of the speech: the speech stops and
+# the demo still ends by itself.
+if command -v xdotool >/dev/null; then
+    timeout 60 dbus-run-session "$demo" "$character" \
+        'C'"'"'era una volta un re che aveva tre figlie e un castello pieno di libri antichi, di
+        mappe, di storie lunghissime da raccontare la sera accanto al fuoco. \Mrk=2\' \
+        >"$work/hidden.txt" 2>"$work/hidden.err" &
+    demo_pid=$!
+    for _ in $(seq 200); do grep -q '^Show demo' "$work/hidden.txt" 2>/dev/null && break; sleep 0.1; done
+    sleep 0.8
+    read -r x y w h <<<"$(grep -Eo '^window [0-9-]+,[0-9-]+ [0-9]+x[0-9]+' "$work/hidden.err" |
+        sed -E 's/window ([0-9-]+),([0-9-]+) ([0-9]+)x([0-9]+)/\1 \2 \3 \4/')"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+    sleep 0.7
+    xdotool mousemove_relative 20 10 click 1 # "Nascondi", the menu's only entry
+    wait "$demo_pid"
+    status=$?
+    echo "--- hidden: events"
+    cat "$work/hidden.txt"
+    [ "$status" -eq 0 ] || fail "hidden: the demo ended with status $status (124: it never ended)"
+    if grep -q '^Bookmark 2' "$work/hidden.txt"; then fail "hidden: the speech went on"; fi
+fi
+
 if command -v xcompmgr >/dev/null; then
     xcompmgr >/dev/null 2>&1 &
     compositor=$!

@@ -51,9 +51,11 @@ int main(int argc, char** argv)
     };
 
     AgentRequest speech;
+    bool shown = false;
     QObject::connect(&agent, &Agent::Bookmark, &agent,
                      [&print](qint32 bookmark) { print(u"Bookmark %1"_s.arg(bookmark)); });
-    QObject::connect(&agent, &Agent::Show, &agent, [&print](const QString& who, int cause) {
+    QObject::connect(&agent, &Agent::Show, &agent, [&print, &shown](const QString& who, int cause) {
+        shown = true;
         print(u"Show %1 %2"_s.arg(who).arg(cause));
     });
     QObject::connect(
@@ -61,10 +63,13 @@ int main(int argc, char** argv)
         [&print](const QString& who, int button, int shift, int x, int y) {
             print(u"DragComplete %1 %2 %3 %4,%5"_s.arg(who).arg(button).arg(shift).arg(x).arg(y));
         });
+    // Done when the speech is over, or when the user hid the character from its menu (which
+    // drops the speech).
     QObject::connect(&agent, &Agent::RequestComplete, &agent,
-                     [&print, &speech](AgentRequest request) {
+                     [&print, &speech, &shown, &agent, id](AgentRequest request) {
                          print(u"RequestComplete %1"_s.arg(request.id()));
-                         if (request == speech)
+                         const bool hidden = shown && !agent.animatedCharacter(id)->isShown();
+                         if (request == speech || hidden)
                              QTimer::singleShot(0, qApp, &QCoreApplication::quit);
                      });
 
