@@ -66,6 +66,8 @@ private Q_SLOTS:
     void everyBrokenFileEndsCleanly_data();
     void everyBrokenFileEndsCleanly();
     void leavingWhileATextIsPreparedIsSafe();
+    void goingElsewhereDropsATextStillBeingPrepared_data();
+    void goingElsewhereDropsATextStillBeingPrepared();
     void progressPictureFollowsTheSentences();
     void seekBarDragAndRelease();
     void theSeekBarIgnoresTheMouseWhenNoReadingIsActive();
@@ -279,6 +281,59 @@ void TestMainWindowReading::leavingWhileATextIsPreparedIsSafe()
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+void TestMainWindowReading::goingElsewhereDropsATextStillBeingPrepared_data()
+{
+    QTest::addColumn<QString>("elsewhere");
+    QTest::newRow("the Options window") << u"Opzioni"_s;
+    QTest::newRow("the About window") << u"?"_s;
+    QTest::newRow("the taskbar") << u"minimise"_s;
+}
+
+// The text comes back while the user is elsewhere: no reading may begin behind a modal window
+// or a minimised one (resuming afterwards would queue it twice).
+void TestMainWindowReading::goingElsewhereDropsATextStillBeingPrepared()
+{
+    QFETCH(QString, elsewhere);
+    MainWindowRig rig;
+    QList<std::function<void()>> results;
+    rig.runInBackground = [&results](std::function<void()> work, std::function<void()> done) {
+        work();
+        results << done;
+    };
+    const auto resultsComeBack = [&results] {
+        for (const auto& done : std::as_const(results))
+            done();
+    };
+    rig.addText(u"Storia.txt"_s, SixSentences);
+    QVERIFY(rig.open());
+    rig.read(u"Storia.txt"_s);
+    QVERIFY(rig.reading().Preparing());
+    rig.character().clearCalls();
+
+    if (elsewhere == u"Opzioni"_s) {
+        rig.whileOptionsOpen = resultsComeBack;
+        rig.controls().cmdOpzioni->click();
+    } else if (elsewhere == u"?"_s) {
+        rig.whileAboutOpen = resultsComeBack;
+        rig.controls().cmdAbout->click();
+    } else {
+        rig.window->setWindowState(Qt::WindowMinimized);
+        resultsComeBack();
+        rig.window->setWindowState(Qt::WindowNoState);
+        rig.window->show();
+    }
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(readingState(rig), u"Idle"_s);
+    for (const QString& call : std::as_const(rig.character().calls))
+        QVERIFY2(!call.startsWith(u"Speak"_s), qPrintable(call));
+
+    // Leggi again reads it.
+    rig.read(u"Storia.txt"_s);
+    QVERIFY(rig.reading().Preparing());
+    results.last()();
+    QCOMPARE(readingState(rig), u"Reading"_s);
 }
 
 void TestMainWindowReading::progressPictureFollowsTheSentences()

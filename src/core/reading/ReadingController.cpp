@@ -398,9 +398,14 @@ void ReadingController::SeekMouseUp(double x)
     ResumeSpeaking();
 }
 
+void ReadingController::CancelPreparation()
+{
+    ++m_preparation;
+    m_preparing = false;
+}
+
 void ReadingController::releaseScript()
 {
     m_script = ReadingScript{};
-    ++m_preparation;
-    m_preparing = false;
+    CancelPreparation();
 }

@@ -78,6 +78,9 @@ public:
     void releaseScript();
     // A text is being made ready for a reading that has not begun yet.
     bool Preparing() const { return m_preparing; }
+    // Drops the text being prepared, if any: the window went elsewhere (a modal window, the
+    // taskbar) before the reading could begin, and it must not begin behind the user's back.
+    void CancelPreparation();
 
     bool ReadingActive() const { return m_readingActive; }
     qint32 CurrentSentence() const { return m_currentSentence; }

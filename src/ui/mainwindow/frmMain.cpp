@@ -350,6 +350,7 @@ void frmMain::Form_Resize()
         if (m_wasMinimised)
             return;
         m_wasMinimised = true;
+        m_reading.CancelPreparation();
         if (m_reading.ReadingActive())
             m_reading.cmdControl_Click(ReadingButton::Pausa);
         if (m_character)
@@ -415,6 +416,7 @@ void frmMain::leaveFullScreenLayout()
 
 void frmMain::cmdOpzioni_Click()
 {
+    m_reading.CancelPreparation();
     if (m_reading.ReadingActive())
         m_reading.cmdControl_Click(ReadingButton::Pausa);
     if (m_character)
@@ -469,6 +471,7 @@ void frmMain::ApplySettings()
 
 void frmMain::cmdAbout_Click()
 {
+    m_reading.CancelPreparation();
     const bool reading = m_controls.cmdControl[int(ReadingButton::Pausa)]->isEnabled();
     if (reading)
         m_reading.cmdControl_Click(ReadingButton::Pausa);
