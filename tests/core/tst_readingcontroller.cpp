@@ -734,6 +734,7 @@ void TestReadingController::theTextIsPreparedAwayFromTheCaller()
     // The character stops at once; nothing else changes until the text is ready.
     QCOMPARE(reading.character.calls, QStringList({u"StopAll"_s, u"Play RestPose"_s}));
     QVERIFY(reading.controller.Preparing());
+    QVERIFY(reading.view.busy);
     QVERIFY(!reading.controller.ReadingActive());
     QVERIFY(!reading.view.sentenceBoxVisible);
     QCOMPARE(held.jobs.size(), 1);
@@ -742,6 +743,7 @@ void TestReadingController::theTextIsPreparedAwayFromTheCaller()
     QVERIFY(!reading.controller.ReadingActive());
     held.jobs.at(0).second();
     QVERIFY(!reading.controller.Preparing());
+    QVERIFY(!reading.view.busy);
     QVERIFY(reading.controller.ReadingActive());
     QCOMPARE(reading.controller.LastSentence(), 4);
     QCOMPARE(reading.view.sentenceText, u"Uno"_s);
@@ -772,6 +774,7 @@ void TestReadingController::onlyTheLatestPreparationBegins()
     held.work(1);
     // The first comes back last: it must not replace the second.
     held.jobs.at(1).second();
+    QVERIFY(!reading.view.busy);
     held.jobs.at(0).second();
     QCOMPARE(reading.controller.LastSentence(), 1);
     QCOMPARE(reading.view.sentenceText, u"Secondo"_s);
@@ -779,8 +782,10 @@ void TestReadingController::onlyTheLatestPreparationBegins()
     // The window unloading forgets a preparation still under way.
     reading.controller.EndReading();
     reading.controller.StartReading(u"primo.txt"_s);
+    QVERIFY(reading.view.busy);
     reading.controller.releaseScript();
     QVERIFY(!reading.controller.Preparing());
+    QVERIFY(!reading.view.busy);
     held.work(2);
     held.jobs.at(2).second();
     QVERIFY(!reading.controller.ReadingActive());

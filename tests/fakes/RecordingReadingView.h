@@ -55,6 +55,7 @@ public:
     void setFileListVisible(bool visible) override { fileListVisible = visible; }
     void setInstructionVisible(bool visible) override { instructionVisible = visible; }
     void showWarning(const QString& text) override { warnings << text; }
+    void setBusy(bool value) override { busy = value; }
     void showError(const QString& text) override { errors << text; }
     void closeProgram() override { ++closeRequests; }
 
@@ -91,6 +92,7 @@ public:
     bool readEnabled = false;
     bool fileListVisible = true;
     bool instructionVisible = true;
+    bool busy = false;
     QStringList warnings;
     QStringList errors;
     int closeRequests = 0;

@@ -234,6 +234,7 @@ void TestMainWindowReading::everyBrokenFileEndsCleanly()
     rig.read(file);
     QVERIFY(rig.reading().Preparing()); // the answer only comes through the event loop
     QTRY_VERIFY(!rig.reading().Preparing());
+    QVERIFY(!QGuiApplication::overrideCursor());
 
     if (outcome != u"reading"_s) {
         QCOMPARE(rig.messages.size(), 1);
@@ -277,6 +278,7 @@ void TestMainWindowReading::leavingWhileATextIsPreparedIsSafe()
     rig->controls().cmdEsci->click();
     QVERIFY(rig->unloaded);
     rig.reset();
+    QVERIFY(!QGuiApplication::overrideCursor());
     // The text comes back to a window that is gone, and is dropped.
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     QCoreApplication::sendPostedEvents();
@@ -310,6 +312,8 @@ void TestMainWindowReading::goingElsewhereDropsATextStillBeingPrepared()
     QVERIFY(rig.open());
     rig.read(u"Storia.txt"_s);
     QVERIFY(rig.reading().Preparing());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
     rig.character().clearCalls();
 
     if (elsewhere == u"Opzioni"_s) {
@@ -326,6 +330,7 @@ void TestMainWindowReading::goingElsewhereDropsATextStillBeingPrepared()
     }
     QCOMPARE(results.size(), 1);
     QCOMPARE(readingState(rig), u"Idle"_s);
+    QVERIFY(!QGuiApplication::overrideCursor());
     for (const QString& call : std::as_const(rig.character().calls))
         QVERIFY2(!call.startsWith(u"Speak"_s), qPrintable(call));
 

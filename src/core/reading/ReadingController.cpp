@@ -49,7 +49,7 @@ void ReadingController::StartReading(const QString& path)
     StopSpeaking();
 
     const quint64 preparation = ++m_preparation;
-    m_preparing = true;
+    setPreparing(true);
     auto prepared = std::make_shared<PreparedText>();
     auto work = [prepared, reader = m_readText, path, delimiters = m_sentenceDelimiters] {
         *prepared = PrepareText(reader, path, delimiters);
@@ -57,7 +57,7 @@ void ReadingController::StartReading(const QString& path)
     auto done = [this, lifetime = std::weak_ptr<int>(m_lifetime), preparation, prepared] {
         if (lifetime.expired() || preparation != m_preparation)
             return;
-        m_preparing = false;
+        setPreparing(false);
         beginReading(std::move(*prepared));
     };
     if (m_runInBackground) {
@@ -401,7 +401,15 @@ void ReadingController::SeekMouseUp(double x)
 void ReadingController::CancelPreparation()
 {
     ++m_preparation;
-    m_preparing = false;
+    setPreparing(false);
+}
+
+void ReadingController::setPreparing(bool preparing)
+{
+    if (preparing == m_preparing)
+        return;
+    m_preparing = preparing;
+    m_view.setBusy(preparing);
 }
 
 void ReadingController::releaseScript()

@@ -98,6 +98,7 @@ public:
 
 private:
     void beginReading(PreparedText prepared);
+    void setPreparing(bool preparing);
     void speakClosingRemarks();
     qint32 seekTarget(double x) const;
 

@@ -44,6 +44,10 @@ public:
     virtual void setFileListVisible(bool visible) = 0;    // fileLista
     virtual void setInstructionVisible(bool visible) = 0; // lblistruzioni
 
+    // A chosen text is being read and split (a large one takes a moment): the window says it is
+    // busy. Called with true once, then with false once.
+    virtual void setBusy(bool busy) = 0;
+
     // Message boxes titled "Favolino": exclamation icon, stop icon.
     virtual void showWarning(const QString& text) = 0;
     virtual void showError(const QString& text) = 0;

@@ -6,6 +6,7 @@
 #include "ui/mainwindow/TextProgressBar.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,23 @@ MainReadingView::MainReadingView(QWidget& window, MainWindowControls& controls,
                                  MessageBoxFunction messageBox)
     : m_window(window), m_controls(controls), m_messageBox(std::move(messageBox))
 {}
+
+MainReadingView::~MainReadingView()
+{
+    setBusy(false);
+}
+
+void MainReadingView::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    // The arrow with a small hourglass: the window still answers while the text is prepared.
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
 
 void MainReadingView::setSentenceCounter(qint32 current, qint32 last)
 {

@@ -17,6 +17,9 @@ class MainReadingView : public ReadingView
 {
 public:
     MainReadingView(QWidget& window, MainWindowControls& controls, MessageBoxFunction messageBox);
+    ~MainReadingView() override;
+    MainReadingView(const MainReadingView&) = delete;
+    MainReadingView& operator=(const MainReadingView&) = delete;
 
     void setSentenceCounter(qint32 current, qint32 last) override;
     void setSentenceText(const QString& text) override;
@@ -31,6 +34,7 @@ public:
     void setReadButtonEnabled(bool enabled) override;
     void setFileListVisible(bool visible) override;
     void setInstructionVisible(bool visible) override;
+    void setBusy(bool busy) override;
     void showWarning(const QString& text) override;
     void showError(const QString& text) override;
     void closeProgram() override;
@@ -40,4 +44,5 @@ private:
     MainWindowControls& m_controls;
     MessageBoxFunction m_messageBox;
     QHash<int, QPixmap> m_icons;
+    bool m_busy = false;
 };
