@@ -75,8 +75,8 @@ void ReadingController::beginReading(PreparedText prepared)
         return;
     }
     m_textLength = prepared.textLength;
-    // The script is built before anything changes on screen, so that a text without a single
-    // sentence is turned away like an empty file.
+    // Nothing has changed on screen yet, so a text without a single sentence is turned away
+    // like an empty file.
     if (prepared.script.isEmpty()) {
         m_view.showWarning(u"Il documento selezionato è vuoto\nselezionare un altro documento"_s);
         return;
