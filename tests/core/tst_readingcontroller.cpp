@@ -92,6 +92,29 @@ QStringList speakEntries(qint32 first, qint32 last)
 
 } // namespace
 
+namespace {
+
+// A background runner that keeps what it is given; the test decides when each part runs.
+struct HeldRunner
+{
+    QList<std::pair<std::function<void()>, std::function<void()>>> jobs;
+
+    ReadingController::BackgroundRunner runner()
+    {
+        return [this](std::function<void()> work, std::function<void()> done) {
+            jobs.append({std::move(work), std::move(done)});
+        };
+    }
+    // Runs the work of job i on a thread of its own, as the program does.
+    void work(qsizetype i)
+    {
+        std::thread worker(jobs.at(i).first);
+        worker.join();
+    }
+};
+
+} // namespace
+
 class TestReadingController : public QObject
 {
     Q_OBJECT
@@ -117,13 +140,18 @@ private Q_SLOTS:
     void seekDrag();
     void seekReleaseJumpsToTheSentenceUnderThePointer_data();
     void seekReleaseJumpsToTheSentenceUnderThePointer();
-    void seekReleaseWhilePausedKeepsTheButtons();
+    void seekReleaseWhilePausedGoesOnReading();
+    void aSeekWhilePausedNeverReadsASentenceTwice();
     void seekIsIgnoredWhenNoReadingIsActive();
     void closingRemarks_data();
     void closingRemarks();
     void automaticModeClosesWhenTheFirstWaveCompletes();
     void automaticModeWithoutWaveClosesAfterTheGoodbye();
     void endingKeepsTheFileListHiddenInAutomaticMode();
+    void aFarewellCutShortStillEndsTheProgram();
+    void stoppingTheCharacterOutsideAFarewellEndsNothing();
+    void theAutomaticStoryIsReadWhenTheWindowIsBack_data();
+    void theAutomaticStoryIsReadWhenTheWindowIsBack();
     void newDelimitersApplyFromTheNextText();
     void theTextIsPreparedAwayFromTheCaller();
     void onlyTheLatestPreparationBegins();
@@ -575,7 +603,7 @@ void TestReadingController::seekReleaseJumpsToTheSentenceUnderThePointer()
     }
 }
 
-void TestReadingController::seekReleaseWhilePausedKeepsTheButtons()
+void TestReadingController::seekReleaseWhilePausedGoesOnReading()
 {
     Reading reading;
     reading.start(fiveSentences());
@@ -587,7 +615,35 @@ void TestReadingController::seekReleaseWhilePausedKeepsTheButtons()
 
     QCOMPARE(reading.controller.CurrentSentence(), 3);
     QCOMPARE(reading.calls(), QStringList({u"StopAll"_s, u"Play Read"_s}) + speakEntries(3, 4));
-    QCOMPARE(reading.view.buttonStates(), u"01010"_s);
+    // The character speaks again, so the controls are those of a reading, as after "Riprendi".
+    QCOMPARE(reading.view.buttonStates(), u"10111"_s);
+}
+
+void TestReadingController::aSeekWhilePausedNeverReadsASentenceTwice()
+{
+    // Ten entries of 10,000 characters: batches of two, so the text spans five batches.
+    Reading reading;
+    reading.start(textWithEntryLengths(QList<qint32>(10, 10000)));
+    reading.readUpTo(1);
+    reading.controller.cmdControl_Click(ReadingButton::Pausa);
+    reading.character.clearCalls();
+
+    // 4.0 of 10 sentences: the bar maps x = 0 ... 530 onto sentences 0 ... 9.
+    reading.controller.SeekMouseDown(236);
+    reading.controller.SeekMouseUp(236);
+    QCOMPARE(reading.controller.CurrentSentence(), 4);
+    // A user who sees "Riprendi" offered presses it; then the character reads on to the end.
+    if (reading.view.enabled(ReadingButton::Riprendi))
+        reading.controller.cmdControl_Click(ReadingButton::Riprendi);
+    for (qint32 id = 5; id <= 10; ++id)
+        reading.controller.Agent1_Bookmark(id);
+
+    QStringList spoken;
+    for (const QString& call : reading.calls())
+        if (call.startsWith(u"Speak ["_s))
+            spoken << call;
+    QCOMPARE(spoken, speakEntries(4, 9));
+    QVERIFY(!reading.controller.ReadingActive());
 }
 
 void TestReadingController::seekIsIgnoredWhenNoReadingIsActive()
@@ -686,7 +742,74 @@ void TestReadingController::endingKeepsTheFileListHiddenInAutomaticMode()
     reading.readUpTo(5);
     QVERIFY(!reading.view.fileListVisible);
     QVERIFY(!reading.view.instructionVisible);
-    QVERIFY(reading.view.readEnabled);
+    // The program ends with the farewell: "Leggi" would have nothing to read.
+    QVERIFY(!reading.view.readEnabled);
+}
+
+void TestReadingController::aFarewellCutShortStillEndsTheProgram()
+{
+    Reading reading;
+    reading.controller.setAutoStart(true);
+    reading.start(fiveSentences());
+    reading.readUpTo(5);
+    QVERIFY(reading.controller.FarewellUnderway());
+
+    // Coming back from the taskbar while the farewell goes on leaves it to end by itself.
+    reading.controller.WindowReturned();
+    QCOMPARE(reading.view.closeRequests, 0);
+
+    // The About window stops the character: the farewell's completion never comes, and the
+    // program ends once the window is back.
+    reading.controller.StopCharacter();
+    QCOMPARE(reading.character.calls.last(), u"StopAll"_s);
+    QCOMPARE(reading.view.closeRequests, 0);
+    reading.controller.WindowReturned();
+    QCOMPARE(reading.view.closeRequests, 1);
+}
+
+void TestReadingController::stoppingTheCharacterOutsideAFarewellEndsNothing()
+{
+    Reading reading;
+    reading.start(fiveSentences());
+    reading.readUpTo(5);
+    reading.controller.StopCharacter();
+    reading.controller.WindowReturned();
+    QCOMPARE(reading.view.closeRequests, 0);
+}
+
+void TestReadingController::theAutomaticStoryIsReadWhenTheWindowIsBack_data()
+{
+    QTest::addColumn<bool>("autoStart");
+    QTest::newRow("automatic mode reads the story of the command line after all") << true;
+    QTest::newRow("a chosen text waits for Leggi again") << false;
+}
+
+void TestReadingController::theAutomaticStoryIsReadWhenTheWindowIsBack()
+{
+    QFETCH(bool, autoStart);
+    Reading reading;
+    HeldRunner held;
+    reading.controller.setBackgroundRunner(held.runner());
+    reading.controller.setAutoStart(autoStart);
+    reading.files.insert(u"storia.txt"_s, fiveSentences());
+
+    reading.controller.StartReading(u"storia.txt"_s);
+    reading.controller.CancelPreparation(); // the window was minimised
+    held.work(0);
+    held.jobs.at(0).second();
+    QVERIFY(!reading.controller.ReadingActive());
+
+    reading.controller.WindowReturned();
+    QCOMPARE(held.jobs.size(), autoStart ? 2 : 1);
+    if (!autoStart)
+        return;
+    held.work(1);
+    held.jobs.at(1).second();
+    QVERIFY(reading.controller.ReadingActive());
+    QCOMPARE(reading.view.sentenceText, u"Uno"_s);
+    // Once begun, the story is not started again by a later return.
+    reading.controller.WindowReturned();
+    QCOMPARE(held.jobs.size(), 2);
 }
 
 void TestReadingController::newDelimitersApplyFromTheNextText()
@@ -699,29 +822,6 @@ void TestReadingController::newDelimitersApplyFromTheNextText()
     reading.start(u"Uno; due.\nTre"_s);
     QCOMPARE(reading.controller.LastSentence(), 2);
 }
-
-namespace {
-
-// A background runner that keeps what it is given; the test decides when each part runs.
-struct HeldRunner
-{
-    QList<std::pair<std::function<void()>, std::function<void()>>> jobs;
-
-    ReadingController::BackgroundRunner runner()
-    {
-        return [this](std::function<void()> work, std::function<void()> done) {
-            jobs.append({std::move(work), std::move(done)});
-        };
-    }
-    // Runs the work of job i on a thread of its own, as the program does.
-    void work(qsizetype i)
-    {
-        std::thread worker(jobs.at(i).first);
-        worker.join();
-    }
-};
-
-} // namespace
 
 void TestReadingController::theTextIsPreparedAwayFromTheCaller()
 {

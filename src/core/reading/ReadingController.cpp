@@ -49,6 +49,8 @@ void ReadingController::StartReading(const QString& path)
     StopSpeaking();
 
     const quint64 preparation = ++m_preparation;
+    m_preparingPath = path;
+    m_interruptedPath.clear();
     setPreparing(true);
     auto prepared = std::make_shared<PreparedText>();
     auto work = [prepared, reader = m_readText, path, delimiters = m_sentenceDelimiters] {
@@ -163,18 +165,21 @@ void ReadingController::SetControlState(int command)
     using B = ReadingButton;
     switch (command) {
     case 0:
+        m_paused = true;
         m_view.setReadingButtonEnabled(B::Pausa, false);
         m_view.setReadingButtonEnabled(B::Riprendi, true);
         m_view.setReadingButtonEnabled(B::Indietro, false);
         m_view.setReadingButtonEnabled(B::Avanti, false);
         break;
     case 1:
+        m_paused = false;
         m_view.setReadingButtonEnabled(B::Pausa, true);
         m_view.setReadingButtonEnabled(B::Riprendi, false);
         m_view.setReadingButtonEnabled(B::Indietro, true);
         m_view.setReadingButtonEnabled(B::Avanti, true);
         break;
     case 3:
+        m_paused = false;
         m_view.setReadingButtonEnabled(B::Pausa, false);
         m_view.setReadingButtonEnabled(B::Riprendi, false);
         m_view.setReadingButtonEnabled(B::Indietro, false);
@@ -185,6 +190,7 @@ void ReadingController::SetControlState(int command)
         m_readingActive = false;
         break;
     case 10:
+        m_paused = false;
         m_view.setReadingButtonEnabled(B::Pausa, true);
         m_view.setReadingButtonEnabled(B::Indietro, true);
         m_view.setReadingButtonEnabled(B::Termina, true);
@@ -274,7 +280,9 @@ void ReadingController::EndReading()
         m_view.setInstructionVisible(true);
     }
     m_readingActive = false;
-    m_view.setReadButtonEnabled(true);
+    m_paused = false;
+    // In automatic mode the program ends with the farewell: there is nothing left to choose.
+    m_view.setReadButtonEnabled(!m_autoStart);
     StopSpeaking();
     speakClosingRemarks();
 }
@@ -396,12 +404,38 @@ void ReadingController::SeekMouseUp(double x)
     ShowSeekPosition(m_currentSentence == 0 ? -1 : m_currentSentence);
     ShowSentence(m_currentSentence);
     ResumeSpeaking();
+    // The character speaks again from the chosen sentence, so the controls are those of a
+    // reading: a "Riprendi" left enabled would queue the same sentences a second time.
+    if (m_paused)
+        SetControlState(1);
 }
 
 void ReadingController::CancelPreparation()
 {
+    if (m_preparing)
+        m_interruptedPath = m_preparingPath;
     ++m_preparation;
     setPreparing(false);
+}
+
+void ReadingController::StopCharacter()
+{
+    if (!m_character)
+        return;
+    m_character->StopAll();
+    // The farewell's completion will never come now.
+    if (FarewellUnderway())
+        m_farewellCut = true;
+}
+
+void ReadingController::WindowReturned()
+{
+    if (m_farewellCut) {
+        m_view.closeProgram();
+        return;
+    }
+    if (m_autoStart && !m_interruptedPath.isEmpty() && !m_readingActive && !m_preparing)
+        StartReading(QString(m_interruptedPath)); // a copy: StartReading forgets the original
 }
 
 void ReadingController::setPreparing(bool preparing)
@@ -416,4 +450,5 @@ void ReadingController::releaseScript()
 {
     m_script = ReadingScript{};
     CancelPreparation();
+    m_interruptedPath.clear();
 }

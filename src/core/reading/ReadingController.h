@@ -82,6 +82,16 @@ public:
     // taskbar) before the reading could begin, and it must not begin behind the user's back.
     void CancelPreparation();
 
+    // Stops the character when the window goes elsewhere outside a reading (the About window);
+    // a farewell cut short that way still closes the program, once the window is back.
+    void StopCharacter();
+    // The window is back from a modal window or the taskbar: in automatic mode the story whose
+    // preparation was dropped meanwhile is read after all, and a farewell that was cut short
+    // ends the program.
+    void WindowReturned();
+    // The automatic-mode farewell has been queued: the program ends with it.
+    bool FarewellUnderway() const { return m_closeOnRequestComplete == 1; }
+
     bool ReadingActive() const { return m_readingActive; }
     qint32 CurrentSentence() const { return m_currentSentence; }
     qint32 LastSentence() const { return m_script.LastSentence; }
@@ -114,6 +124,8 @@ private:
     BackgroundRunner m_runInBackground;
     quint64 m_preparation = 0; // numbers each StartReading; only the latest may begin
     bool m_preparing = false;
+    QString m_preparingPath;   // the text being prepared
+    QString m_interruptedPath; // a text whose preparation was dropped by CancelPreparation
     // Preparations still under way hold a weak reference: none comes back to a dead controller.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 
@@ -127,6 +139,8 @@ private:
     float m_sentencesPerPixel = 0.0F;
     AgentRequest m_farewellRequest;
     int m_closeOnRequestComplete = 0;
+    bool m_farewellCut = false;
+    bool m_paused = false; // "Pausa" was pressed and the reading has not gone on since
 
     int m_progressIconId = 0;
     qint32 m_lastShownSentence = 0;
