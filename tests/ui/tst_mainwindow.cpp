@@ -37,6 +37,7 @@ private Q_SLOTS:
     void linkMenuMakesALauncherForTheSelectedText_data();
     void linkMenuMakesALauncherForTheSelectedText();
     void esciReleasesEverythingAndEndsTheProgram();
+    void theListKeepsItsSelection();
 };
 
 void TestMainWindow::controlsStandWhereTheDesignPutsThem_data()
@@ -507,6 +508,27 @@ void TestMainWindow::esciReleasesEverythingAndEndsTheProgram()
     QVERIFY(rig.reading().script().isEmpty());
     QVERIFY(rig.unloaded);
     QVERIFY(!rig.window->isVisible());
+}
+
+void TestMainWindow::theListKeepsItsSelection()
+{
+    MainWindowRig rig;
+    rig.addText(u"Uno.txt"_s, u"Primo."_s);
+    rig.addText(u"Due.txt"_s, u"Secondo."_s);
+    QVERIFY(rig.open());
+    QListWidget* list = rig.controls().fileLista;
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(list->selectedItems().size(), 1);
+
+    // Ctrl+click on the selected row would unselect it; "Leggi" must still read that text.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().first()->text(), list->item(1)->text());
+    rig.messages.clear();
+    rig.controls().cmdLeggiFile->click();
+    QVERIFY(rig.messages.isEmpty());
+    QVERIFY(rig.reading().ReadingActive());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -4,6 +4,7 @@
 #include "ui/Twips.h"
 #include "ui/mainwindow/CharacterBackdrop.h"
 #include "ui/mainwindow/SeekBar.h"
+#include "ui/mainwindow/SelectionKeeper.h"
 #include "ui/mainwindow/TextProgressBar.h"
 #include "ui/mainwindow/VolumeBar.h"
 #include "ui/mainwindow/WindowBackdrop.h"
@@ -176,6 +177,7 @@ MainWindowControls::MainWindowControls(QWidget* window)
     fileLista = named(new QListWidget(picContainer), u"fileLista"_s);
     fileLista->setFont(arial(12));
     fileLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    new SelectionKeeper(fileLista);
     place(fileLista, 4200, 510, 5085, 3000);
 
     picCommand = named(new QFrame(picContainer), u"picCommand"_s);
