@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/text/BinaryFileDetector.h"
 #include "core/text/TextDecoder.h"
 #include "core/text/TextFileReader.h"
 
@@ -10,6 +11,29 @@
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The text in UTF-16 without a byte-order mark.
+QByteArray utf16(const QString& text, bool littleEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? low : high);
+        bytes.append(littleEndian ? high : low);
+    }
+    return bytes;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestTextDecoder : public QObject
 {
@@ -26,6 +50,10 @@ private Q_SLOTS:
     void anyByteSequenceDecodes();
     void readsAFileWhole();
     void readingFailsWithoutAReadableFile();
+    void plainlyNotText_data();
+    void plainlyNotText();
+    void everyRealTextIsRead_data();
+    void everyRealTextIsRead();
 };
 
 void TestTextDecoder::decodes_data()
@@ -62,6 +90,16 @@ void TestTextDecoder::decodes_data()
         << QByteArray("\xFF\xFEO\x00K\x00!", 7) << u"OK\uFFFD"_s;
     QTest::newRow("a lone UTF-16 surrogate becomes a replacement character")
         << QByteArray("\xFF\xFE\x00\xD8x\x00", 6) << u"\uFFFDx"_s;
+    QTest::newRow("UTF-16 LE without a mark, as editors save it")
+        << utf16(u"Ciao. Come stai?\r\nBene, città!"_s, true)
+        << u"Ciao. Come stai?\r\nBene, città!"_s;
+    QTest::newRow("UTF-16 BE without a mark")
+        << utf16(u"Perché è così?\n"_s, false) << u"Perché è così?\n"_s;
+    QTest::newRow("UTF-16 LE without a mark, with NUL padding after it")
+        << utf16(u"Fine."_s, true) + QByteArray(6, '\0') << u"Fine.   "_s;
+    QTest::newRow("a Windows-1252 tale with a stray NUL and NUL padding stays Windows-1252")
+        << "C'era una volta\0 una donnina.\r\nFine citt\xE0.\r\n"_ba + QByteArray(512, '\0')
+        << u"C'era una volta  una donnina.\r\nFine città.\r\n"_s + QString(512, u' ');
 }
 
 void TestTextDecoder::decodes()
@@ -195,6 +233,80 @@ void TestTextDecoder::readingFailsWithoutAReadableFile()
     if (QFile(locked).open(QIODevice::ReadOnly))
         QSKIP("running with rights that read any file");
     QCOMPARE(ReadTextFile(locked), std::nullopt);
+}
+
+void TestTextDecoder::plainlyNotText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("notText");
+
+    const QByteArray noise = [] {
+        QByteArray bytes;
+        quint32 state = 12345;
+        for (int i = 0; i < 4000; ++i) {
+            state = state * 1103515245U + 12345U;
+            bytes += char(state >> 24);
+        }
+        return bytes;
+    }();
+    QTest::newRow("a PNG picture")
+        << fileBytes(QStringLiteral(FAVOLINO_TESTDATA_DIR "/bad/afl_not_kitty.png.renamed.txt"))
+        << true;
+    QTest::newRow("a JPEG picture") << "\xFF\xD8\xFF\xE0\x00\x10JFIF"_ba + noise << true;
+    QTest::newRow("a ZIP archive") << "PK\x03\x04\x14\x00"_ba + noise << true;
+    QTest::newRow("a gzip archive") << "\x1F\x8B\x08\x00"_ba + noise << true;
+    QTest::newRow("a program") << fileBytes(u"/bin/true"_s) << true;
+    QTest::newRow("a PDF document") << "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n"_ba << true;
+    QTest::newRow("an RTF document") << "{\\rtf1\\ansi C'era una volta.}"_ba << true;
+    QTest::newRow("data of no known kind, full of control bytes") << noise << true;
+
+    QTest::newRow("a plain text") << "C'era una volta un re.\r\n"_ba << false;
+    QTest::newRow("a text with form feeds between its pages")
+        << "Pagina uno.\f\r\nPagina due.\f"_ba << false;
+    QTest::newRow("a few stray control characters in a long text")
+        << QByteArray(2000, 'a') + QByteArray(8, '\x01') << false;
+    QTest::newRow("UTF-16 without a mark") << utf16(u"Ciao. Come stai?\r\n"_s, true) << false;
+    QTest::newRow("a tale padded with NUL bytes")
+        << "Fine.\r\n"_ba + QByteArray(512, '\0') << false;
+    QTest::newRow("nothing at all") << QByteArray() << false;
+}
+
+void TestTextDecoder::plainlyNotText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, notText);
+    QVERIFY(!bytes.isEmpty() || !notText);
+    QCOMPARE(IsPlainlyNotText(bytes), notText);
+
+    // The file reader refuses what is not a text, and reads the rest.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"storia.txt"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(ReadTextFile(path).has_value(), !notText);
+}
+
+void TestTextDecoder::everyRealTextIsRead_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString& folder : {u"texts"_s, u"bad"_s}) {
+        const QDir dir(QStringLiteral(FAVOLINO_TESTDATA_DIR) + u'/' + folder);
+        for (const QString& name : dir.entryList({u"*.txt"_s}, QDir::Files))
+            if (!name.contains(u".png."_s))
+                QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    }
+}
+
+void TestTextDecoder::everyRealTextIsRead()
+{
+    QFETCH(QString, path);
+    const std::optional<QString> text = ReadTextFile(path);
+    QVERIFY(text.has_value());
+    // Read as letters, not one letter and a blank after another as a wrong UTF-16 guess gives.
+    if (text->size() > 100)
+        QVERIFY(!text->contains(u"C i a"_s) && text->count(u' ') * 3 < text->size() * 2);
 }
 
 QTEST_GUILESS_MAIN(TestTextDecoder)

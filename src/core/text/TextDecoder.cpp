@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/text/TextDecoder.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -113,6 +115,37 @@ void cleanDecodedText(QString& text)
     }
 }
 
+// How many bytes from the start of a file decide whether it is UTF-16 without a mark.
+constexpr qsizetype utf16SampleBytes = 4096;
+
+// True for little-endian, false for big-endian, nothing when the bytes do not look like UTF-16:
+// at least two characters, at least 60 % of the non-padding pairs with a zero in the high byte
+// only, and under 10 % the other way round.
+std::optional<bool> unmarkedUtf16IsLittleEndian(QByteArrayView bytes)
+{
+    const qsizetype sample = std::min(bytes.size(), utf16SampleBytes) & ~qsizetype(1);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype pairs = 0;
+    qsizetype zeroHigh = 0; // x 00: little-endian Latin
+    qsizetype zeroLow = 0;  // 00 x: big-endian Latin
+    for (qsizetype i = 0; i < sample; i += 2) {
+        const bool firstZero = data[i] == 0;
+        const bool secondZero = data[i + 1] == 0;
+        if (firstZero && secondZero)
+            continue; // padding, or a NUL character: says nothing
+        ++pairs;
+        zeroHigh += secondZero ? 1 : 0;
+        zeroLow += firstZero ? 1 : 0;
+    }
+    if (pairs < 2)
+        return std::nullopt;
+    if (zeroHigh * 10 >= pairs * 6 && zeroLow * 10 < pairs)
+        return true;
+    if (zeroLow * 10 >= pairs * 6 && zeroHigh * 10 < pairs)
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 char16_t Windows1252ToUnicode(unsigned char byte)
@@ -140,20 +173,46 @@ bool IsStrictUtf8(QByteArrayView bytes)
     return true;
 }
 
+TextEncoding DetectTextEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return TextEncoding::Utf8WithMark;
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16LittleEndianWithMark;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BigEndianWithMark;
+    if (const std::optional<bool> littleEndian = unmarkedUtf16IsLittleEndian(bytes))
+        return *littleEndian ? TextEncoding::Utf16LittleEndian : TextEncoding::Utf16BigEndian;
+    return IsStrictUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
 QString DecodeText(const QByteArray& bytes)
 {
     const QByteArrayView view(bytes);
     QString text;
-    if (view.startsWith("\xEF\xBB\xBF"))
+    switch (DetectTextEncoding(view)) {
+    case TextEncoding::Utf8WithMark:
         text = QString::fromUtf8(view.sliced(3)); // malformed sequences become U+FFFD
-    else if (view.startsWith("\xFF\xFE"))
+        break;
+    case TextEncoding::Utf16LittleEndianWithMark:
         text = decodeUtf16(view.sliced(2), true);
-    else if (view.startsWith("\xFE\xFF"))
+        break;
+    case TextEncoding::Utf16BigEndianWithMark:
         text = decodeUtf16(view.sliced(2), false);
-    else if (IsStrictUtf8(view))
+        break;
+    case TextEncoding::Utf16LittleEndian:
+        text = decodeUtf16(view, true);
+        break;
+    case TextEncoding::Utf16BigEndian:
+        text = decodeUtf16(view, false);
+        break;
+    case TextEncoding::Utf8:
         text = QString::fromUtf8(view);
-    else
+        break;
+    case TextEncoding::Windows1252:
         text = decodeWindows1252(view);
+        break;
+    }
     cleanDecodedText(text);
     return text;
 }

@@ -5,12 +5,30 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Turns the bytes of a text file into the text the program reads. A byte-order mark decides
-// (UTF-8, UTF-16 LE, UTF-16 BE; the mark itself is dropped); otherwise text that is valid UTF-8
-// is read as UTF-8, anything else as Windows-1252, the way texts written on older Windows PCs are
-// stored. Control characters other than tab, CR and LF (NUL padding, form feeds, C1 codes) become
-// blanks so that they never reach the synthesiser; malformed sequences become U+FFFD. Any byte
-// sequence decodes.
+// How the bytes of a text are to be read.
+enum class TextEncoding
+{
+    Utf8WithMark,
+    Utf16LittleEndianWithMark,
+    Utf16BigEndianWithMark,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    Utf8,
+    Windows1252,
+};
+
+// A byte-order mark decides; otherwise UTF-16 without a mark is recognised by its zero bytes
+// (every other byte of a Latin text, at odd offsets for little-endian and even ones for
+// big-endian, as text editors do); otherwise valid UTF-8 is UTF-8, and anything else
+// Windows-1252. Pairs of zero bytes (the NUL padding some programs leave at the end of a file)
+// count for neither.
+TextEncoding DetectTextEncoding(QByteArrayView bytes);
+
+// Turns the bytes of a text file into the text the program reads, in the encoding that
+// DetectTextEncoding finds (a byte-order mark itself is dropped), the way texts written on
+// older Windows PCs and by today's editors are stored. Control characters other than tab, CR and LF
+// (NUL padding, form feeds, C1 codes) become blanks so that they never reach the synthesiser;
+// malformed sequences become U+FFFD. Any byte sequence decodes.
 QString DecodeText(const QByteArray& bytes);
 
 // True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing beyond

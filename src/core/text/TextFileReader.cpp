@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/text/TextFileReader.h"
 
+#include "core/text/BinaryFileDetector.h"
 #include "core/text/TextDecoder.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ std::optional<QString> ReadTextFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError || IsPlainlyNotText(bytes))
         return std::nullopt;
     return DecodeText(bytes);
 }
