@@ -28,15 +28,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The same lines with every line break as CR LF, the last line ended too.
-QByteArray withCrLf(QByteArray bytes)
-{
-    bytes.replace("\r\n", "\n").replace('\r', '\n');
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes.append('\n');
-    return bytes.replace("\n", "\r\n");
-}
-
 } // namespace
 
 class TestIniProfileStore : public QObject
@@ -97,8 +88,14 @@ private Q_SLOTS:
             << "[Opzioni] ; le mie opzioni\r\nBallon=1\r\n"_ba << u"Ballon"_s << u"1"_s;
         QTest::newRow("a line without = is no key")
             << "[Opzioni]\r\nBallon\r\n"_ba << u"Ballon"_s << none;
-        QTest::newRow("a bracket without its end is no section")
-            << "[Opzioni\r\nBallon=1\r\n"_ba << u"Ballon"_s << none;
+        QTest::newRow("a header that lost its closing bracket still opens its section")
+            << "[Opzioni\r\nBallon=1\r\n"_ba << u"Ballon"_s << u"1"_s;
+        QTest::newRow("a quoted value reads without its quotes")
+            << "[Opzioni]\r\nFontSize=\"16\"\r\n"_ba << u"FontSize"_s << u"16"_s;
+        QTest::newRow("single quotes count too")
+            << "[Opzioni]\r\nAgent='Genie'\r\n"_ba << u"Agent"_s << u"Genie"_s;
+        QTest::newRow("quotes that do not match stay")
+            << "[Opzioni]\r\nAgent=\"Genie'\r\n"_ba << u"Agent"_s << u"\"Genie'"_s;
         QTest::newRow("the value runs from the first =")
             << "[Opzioni]\r\nAgent==Merlin=\r\n"_ba << u"Agent"_s << u"=Merlin="_s;
         QTest::newRow("a present key with an empty value gives empty, not the default")
@@ -186,7 +183,16 @@ private Q_SLOTS:
         QCOMPARE(ini.Leggi(u"Ballon"_s, u"0"_s), u"0"_s);
         QVERIFY(ini.Scrivi(u"Ballon"_s, u"1"_s) != 0);
         QCOMPARE(ini.Leggi(u"Ballon"_s, u"0"_s), u"1"_s);
-        QCOMPARE(readBytes(m_iniPath), withCrLf(binary) + "[Opzioni]\r\nBallon=1\r\n"_ba);
+        // Every line keeps its bytes and its line break; the new ones take the file's first.
+        const qsizetype firstBreak = binary.indexOf('\r') >= 0 && binary.indexOf('\n') >= 0
+                                         ? std::min(binary.indexOf('\r'), binary.indexOf('\n'))
+                                         : std::max(binary.indexOf('\r'), binary.indexOf('\n'));
+        QVERIFY(firstBreak >= 0);
+        const QByteArray lineBreak =
+            binary.mid(firstBreak, 2) == "\r\n"_ba ? "\r\n"_ba : binary.mid(firstBreak, 1);
+        const bool endsInBreak = binary.endsWith('\r') || binary.endsWith('\n');
+        QCOMPARE(readBytes(m_iniPath), binary + (endsInBreak ? QByteArray() : lineBreak) +
+                                           "[Opzioni]"_ba + lineBreak + "Ballon=1"_ba + lineBreak);
     }
 
     void aTenMegabyteFileIsReadAndWritten()
@@ -214,15 +220,15 @@ private Q_SLOTS:
         QCOMPARE(readBytes(m_iniPath), endless + "\r\n[Opzioni]\r\nBallon=1\r\n"_ba);
     }
 
-    void anUtf16FileIsKeptWhole()
+    void anUtf16FileIsReadAndWrittenInUtf16()
     {
-        // Not a format the program writes; nothing in it is understood, nothing of it is lost.
+        // Saved as "Unicode" by an editor: read, and written back in UTF-16 as a whole.
         const QByteArray utf16 = "\xFF\xFE[\0O\0p\0z\0i\0o\0n\0i\0]\0\r\0\n\0"_ba;
         QVERIFY(writeBytes(m_iniPath, utf16));
         IniManager ini = iniFor(u"Opzioni"_s);
         QCOMPARE(ini.Leggi(u"Ballon"_s, u"0"_s), u"0"_s);
         QVERIFY(ini.Scrivi(u"Ballon"_s, u"1"_s) != 0);
-        QCOMPARE(readBytes(m_iniPath), withCrLf(utf16) + "[Opzioni]\r\nBallon=1\r\n"_ba);
+        QCOMPARE(readBytes(m_iniPath), utf16 + "B\0a\0l\0l\0o\0n\0=\0\x31\0\r\0\n\0"_ba);
         QCOMPARE(ini.Leggi(u"Ballon"_s, u"0"_s), u"1"_s);
     }
 };

@@ -3,11 +3,16 @@
 
 #include "core/settings/ProfileText.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QByteArray utf8ByteOrderMark("\xEF\xBB\xBF");
+const QByteArray utf16LittleEndianMark("\xFF\xFE");
+const QByteArray utf16BigEndianMark("\xFE\xFF");
 
 bool isBlank(char byte)
 {
@@ -33,6 +38,29 @@ bool hasLineBreak(const QString& text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
+// "16" and '16' read as 16, as hand-written settings files expect; a lone quote stays.
+QString withoutQuotes(const QString& value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.sliced(1, value.size() - 2);
+    return value;
+}
+
+QByteArray utf16ToUtf8(QByteArrayView bytes, bool littleEndian)
+{
+    QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless);
+    return QString(decoder.decode(bytes)).toUtf8();
+}
+
+QByteArray utf8ToUtf16(const QByteArray& bytes, bool littleEndian)
+{
+    QStringEncoder encoder(littleEndian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                           QStringEncoder::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(bytes));
+}
+
 } // namespace
 
 ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes)
@@ -43,30 +71,49 @@ ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes)
     if (bytes.startsWith(utf8ByteOrderMark)) {
         document.m_hasByteOrderMark = true;
         start = utf8ByteOrderMark.size();
+    } else if (bytes.startsWith(utf16LittleEndianMark) || bytes.startsWith(utf16BigEndianMark)) {
+        const bool littleEndian = bytes.startsWith(utf16LittleEndianMark);
+        document.m_encoding = littleEndian ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
+        document.m_source = utf16ToUtf8(QByteArrayView(bytes).sliced(2), littleEndian);
     }
-    const qsizetype size = bytes.size();
-    const char* data = bytes.constData();
-    document.m_lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);
-    const auto addLine = [&](qsizetype lineStart, qsizetype lineEnd) {
+    const QByteArray& source = document.m_source;
+    const qsizetype size = source.size();
+    const char* data = source.constData();
+    document.m_lines.reserve(source.count('\n') + source.count('\r') + 1);
+    const auto addLine = [&](qsizetype lineStart, qsizetype lineEnd, QByteArrayView lineBreak) {
         const QByteArrayView line(data + lineStart, lineEnd - lineStart);
-        document.m_lines.append(Line{lineStart, lineEnd - lineStart, -1, kindOf(line)});
+        document.m_lines.append(Line{lineStart, lineEnd - lineStart, -1, kindOf(line), lineBreak});
     };
+    bool firstBreak = true;
     qsizetype lineStart = start;
     for (qsizetype i = start; i < size; ++i) {
         const char byte = data[i];
         if (byte != '\r' && byte != '\n')
             continue;
-        addLine(lineStart, i);
-        if (byte == '\r' && i + 1 < size && data[i + 1] == '\n')
+        const bool crlf = byte == '\r' && i + 1 < size && data[i + 1] == '\n';
+        const QByteArrayView lineBreak = crlf ? "\r\n" : (byte == '\r' ? "\r" : "\n");
+        if (firstBreak)
+            document.m_lineBreak = lineBreak;
+        firstBreak = false;
+        addLine(lineStart, i, lineBreak);
+        if (crlf)
             ++i;
         lineStart = i + 1;
     }
     if (lineStart < size)
-        addLine(lineStart, size);
+        addLine(lineStart, size, {});
     return document;
 }
 
 QByteArray ProfileDocument::toBytes() const
+{
+    const QByteArray bytes = toUtf8Bytes();
+    if (m_encoding == Encoding::Utf8OrWindows1252)
+        return bytes;
+    return utf8ToUtf16(bytes, m_encoding == Encoding::Utf16LittleEndian);
+}
+
+QByteArray ProfileDocument::toUtf8Bytes() const
 {
     qsizetype size = m_hasByteOrderMark ? utf8ByteOrderMark.size() : 0;
     for (const Line& line : m_lines)
@@ -75,9 +122,12 @@ QByteArray ProfileDocument::toBytes() const
     bytes.reserve(size);
     if (m_hasByteOrderMark)
         bytes.append(utf8ByteOrderMark);
-    for (const Line& line : m_lines) {
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines.at(i);
         bytes.append(bytesOf(line));
-        bytes.append("\r\n");
+        // The file's last line may have had no line break; one is needed once a line follows.
+        const bool last = i + 1 == m_lines.size();
+        bytes.append(line.lineBreak.isEmpty() && !last ? m_lineBreak : line.lineBreak);
     }
     return bytes;
 }
@@ -91,7 +141,7 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
     if (index < 0)
         return std::nullopt;
     const QString text = ProfileText::decodeLine(bytesOf(m_lines.at(index)));
-    return text.sliced(text.indexOf(u'=') + 1).trimmed();
+    return withoutQuotes(text.sliced(text.indexOf(u'=') + 1).trimmed());
 }
 
 bool ProfileDocument::canHold(const QString& section, const QString& key, const QString& value)
@@ -110,17 +160,20 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
     Q_ASSERT(canHold(section, key, value));
     const auto range = findSection(section);
     if (!range) {
-        m_lines.append(ownLine(ProfileText::encodeLine(u'[' + section + u']'), LineKind::Section));
-        m_lines.append(ownLine(ProfileText::encodeLine(key + u'=' + value), LineKind::Key));
+        m_lines.append(ownLine(ProfileText::encodeLine(u'[' + section + u']'), LineKind::Section,
+                               m_lineBreak));
+        m_lines.append(
+            ownLine(ProfileText::encodeLine(key + u'=' + value), LineKind::Key, m_lineBreak));
         return true;
     }
     const qsizetype index = findKey(*range, key);
     if (index >= 0) {
-        // The key keeps the spelling the file gives it.
-        QByteArray replacement = ProfileText::encodeLine(nameOf(m_lines.at(index)) + u'=' + value);
-        if (replacement == bytesOf(m_lines.at(index)))
+        // The key keeps the spelling and the line break the file gives it.
+        const Line& old = m_lines.at(index);
+        QByteArray replacement = ProfileText::encodeLine(nameOf(old) + u'=' + value);
+        if (replacement == bytesOf(old))
             return false;
-        m_lines[index] = ownLine(std::move(replacement), LineKind::Key);
+        m_lines[index] = ownLine(std::move(replacement), LineKind::Key, old.lineBreak);
         return true;
     }
     qsizetype insertAt = range->header + 1;
@@ -128,7 +181,8 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
         if (m_lines.at(i).kind == LineKind::Key)
             insertAt = i + 1;
     }
-    m_lines.insert(insertAt, ownLine(ProfileText::encodeLine(key + u'=' + value), LineKind::Key));
+    m_lines.insert(
+        insertAt, ownLine(ProfileText::encodeLine(key + u'=' + value), LineKind::Key, m_lineBreak));
     return true;
 }
 
@@ -158,7 +212,9 @@ ProfileDocument::LineKind ProfileDocument::kindOf(QByteArrayView bytes)
     const qsizetype first = firstNonBlank(bytes);
     if (first == bytes.size() || bytes.at(first) == ';')
         return LineKind::Other;
-    if (bytes.at(first) == '[' && bytes.indexOf(']', first + 1) >= 0)
+    // A header that lost its "]" still opens its section, so that the whole section is not
+    // silently ignored (and a save does not add a second one).
+    if (bytes.at(first) == '[')
         return LineKind::Section;
     if (bytes.indexOf('=', first) >= 0)
         return LineKind::Key;
@@ -179,16 +235,19 @@ QString ProfileDocument::nameOf(const Line& line) const
     const QString text = ProfileText::decodeLine(bytesOf(line));
     if (line.kind == LineKind::Section) {
         const qsizetype open = text.indexOf(u'[');
-        const qsizetype close = text.indexOf(u']', open + 1);
+        qsizetype close = text.indexOf(u']', open + 1);
+        if (close < 0)
+            close = text.size();
         return text.sliced(open + 1, close - open - 1).trimmed();
     }
     return text.first(text.indexOf(u'=')).trimmed();
 }
 
-ProfileDocument::Line ProfileDocument::ownLine(QByteArray bytes, LineKind kind)
+ProfileDocument::Line ProfileDocument::ownLine(QByteArray bytes, LineKind kind,
+                                               QByteArrayView lineBreak)
 {
     m_ownLines.append(std::move(bytes));
-    return Line{0, 0, m_ownLines.size() - 1, kind};
+    return Line{0, 0, m_ownLines.size() - 1, kind, lineBreak};
 }
 
 std::optional<ProfileDocument::SectionRange>

@@ -9,20 +9,23 @@
 #include <optional>
 
 // The lines of a settings (INI) file in memory, as a hand-edited file may hold them: sections
-// in square brackets, "key=value" lines, comments starting with ";", blank lines and anything
-// else. Section and key names match without regard to letter case and the first of duplicates
-// wins. Changes touch only the lines they concern: every other line keeps its bytes, and a
-// UTF-8 byte-order mark at the start survives. Reading and writing the file itself is left to
-// PrivateProfileStore.
+// in square brackets (a header that lost its "]" still opens its section), "key=value" lines,
+// comments starting with ";", blank lines and anything else. Section and key names match
+// without regard to letter case and the first of duplicates wins. Changes touch only the lines
+// they concern: every other line keeps its bytes and its line break, and a UTF-8 byte-order
+// mark at the start survives. A file in UTF-16 with a byte-order mark is read, and written back
+// whole in UTF-16, so that no file ever mixes two encodings. Reading and writing the file itself
+// is left to PrivateProfileStore.
 class ProfileDocument
 {
 public:
     // Lines may end in CR LF, LF or CR; the last one needs no line break.
     static ProfileDocument fromBytes(const QByteArray& bytes);
-    // Every line ends in CR LF.
+    // Lines written here end like the first line break of the file (CR LF in a new file).
     QByteArray toBytes() const;
 
-    // The text after the first "=" of the key's line, without surrounding blanks.
+    // The text after the first "=" of the key's line, without surrounding blanks and without
+    // one pair of matching quotes (" or ') around it.
     std::optional<QString> value(const QString& section, const QString& key) const;
 
     // Whether a line "key=value" in that section would read back as written: no line breaks,
@@ -46,12 +49,20 @@ private:
 
     // A line of the file is a span of m_source; a line written here is one of m_ownLines.
     // Names are decoded only when a lookup needs them, so a huge file costs one byte scan.
+    enum class Encoding
+    {
+        Utf8OrWindows1252, // decided line by line (ProfileText)
+        Utf16LittleEndian,
+        Utf16BigEndian,
+    };
+
     struct Line
     {
         qsizetype start = 0;
         qsizetype length = 0;
         qsizetype ownLine = -1; // index into m_ownLines, or -1 for a span of m_source
         LineKind kind = LineKind::Other;
+        QByteArrayView lineBreak; // "\r\n", "\n", "\r", or empty after the file's last line
     };
 
     struct SectionRange
@@ -63,13 +74,16 @@ private:
     static LineKind kindOf(QByteArrayView bytes);
     QByteArrayView bytesOf(const Line& line) const;
     QString nameOf(const Line& line) const;
-    Line ownLine(QByteArray bytes, LineKind kind);
+    Line ownLine(QByteArray bytes, LineKind kind, QByteArrayView lineBreak);
+    QByteArray toUtf8Bytes() const;
 
     std::optional<SectionRange> findSection(const QString& section) const;
     qsizetype findKey(SectionRange range, const QString& key) const;
 
-    QByteArray m_source;
+    QByteArray m_source; // in UTF-8 when the file was UTF-16
     bool m_hasByteOrderMark = false;
+    Encoding m_encoding = Encoding::Utf8OrWindows1252;
+    QByteArrayView m_lineBreak = "\r\n"; // the file's own, for the lines written here
     QList<Line> m_lines;
     QList<QByteArray> m_ownLines;
 };
