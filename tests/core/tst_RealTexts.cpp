@@ -37,17 +37,23 @@ void TestRealTexts::storiesHaveTheirSentences_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("sentences");
     QTest::addColumn<QString>("firstSentence");
+    // With the smart rules: only full stops in numbers, abbreviations and initials, and lone
+    // closing marks, differ.
+    QTest::addColumn<int>("smartSentences");
 
     QTest::newRow("a short Windows-1252 tale")
-        << u"texts/fiaba_la_frittatina__novellaja_XXXVIII.cp1252-crlf.txt"_s << 20 << u"XXXVIII"_s;
+        << u"texts/fiaba_la_frittatina__novellaja_XXXVIII.cp1252-crlf.txt"_s << 20 << u"XXXVIII"_s
+        << 20;
     QTest::newRow("a UTF-8 tale with a byte-order mark")
-        << u"texts/fiaba_il_topo__novellaja_XLI.utf8bom-crlf.txt"_s << 41 << u"XLI"_s;
+        << u"texts/fiaba_il_topo__novellaja_XLI.utf8bom-crlf.txt"_s << 41 << u"XLI"_s << 41;
     QTest::newRow("a UTF-8 tale with LF lines and no final newline")
-        << u"texts/fiaba_l_orco__novellaja_I.utf8-lf-noeol.txt"_s << 161 << u"NOVELLA I"_s;
+        << u"texts/fiaba_l_orco__novellaja_I.utf8-lf-noeol.txt"_s << 161 << u"NOVELLA I"_s << 161;
     QTest::newRow("a Windows-1252 story with curly apostrophes and dashes")
-        << u"texts/racconto_passeri_in_fuga__gaie_farandole_IX.cp1252-crlf.txt"_s << 339 << u"IX"_s;
+        << u"texts/racconto_passeri_in_fuga__gaie_farandole_IX.cp1252-crlf.txt"_s << 339 << u"IX"_s
+        << 335;
     QTest::newRow("a whole book of stories")
-        << u"texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s << 5841 << u"[Copertina]"_s;
+        << u"texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s << 5841 << u"[Copertina]"_s
+        << 5758;
 }
 
 void TestRealTexts::storiesHaveTheirSentences()
@@ -64,6 +70,10 @@ void TestRealTexts::storiesHaveTheirSentences()
     QCOMPARE(script.LastSentence, sentences - 1);
     QCOMPARE(SentenceOfEntry(script.SpeechScript.first()), firstSentence);
     QCOMPARE(SplitSentences(tokenizer, *text, sentenceDelimiters).size(), sentences);
+    QFETCH(int, smartSentences);
+    QCOMPARE(
+        BuildSpeechScript(tokenizer, *text, sentenceDelimiters, SplittingRules::Smart).LastSentence,
+        smartSentences - 1);
 
     // Every character of the text that is not a delimiter is counted once.
     qsizetype sentenceCharacters = 0;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 PreparedText PrepareText(const TextReader& readText, const QString& path,
-                         const QString& sentenceDelimiters)
+                         const QString& sentenceDelimiters, SplittingRules rules)
 {
     PreparedText prepared;
     std::optional<QString> text = readText ? readText(path) : std::nullopt;
@@ -17,7 +17,7 @@ PreparedText PrepareText(const TextReader& readText, const QString& path,
     prepared.textLength = static_cast<qint32>(std::min<qsizetype>(text->size(), 0x7fffffff));
     if (prepared.textLength > 0) {
         StringTokenizer tokenizer;
-        prepared.script = BuildSpeechScript(tokenizer, *text, sentenceDelimiters);
+        prepared.script = BuildSpeechScript(tokenizer, *text, sentenceDelimiters, rules);
     }
     return prepared;
 }

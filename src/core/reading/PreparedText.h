@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/reading/ReadingScript.h"
+#include "core/reading/SpeechScriptBuilder.h"
 
 #include <QString>
 
@@ -23,4 +24,5 @@ using TextReader = std::function<std::optional<QString>(const QString& path)>;
 // Reads the file at path with readText and builds its script with the given delimiters. An
 // empty text gives an empty script without being split.
 PreparedText PrepareText(const TextReader& readText, const QString& path,
-                         const QString& sentenceDelimiters);
+                         const QString& sentenceDelimiters,
+                         SplittingRules rules = SplittingRules::Original);

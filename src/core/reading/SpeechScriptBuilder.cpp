@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reading/SpeechScriptBuilder.h"
 
+#include "core/reading/SentenceBreakRules.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -56,6 +58,33 @@ qsizetype startCountedPass(StringTokenizer& tokenizer, const QString& text,
     return tokens;
 }
 
+// The sentences of the smart rules, as views into text: the tokens, with every token that
+// SentenceBreakRules joins to the one before merged into it.
+QList<QStringView> smartSentenceViews(StringTokenizer& tokenizer, const QString& text,
+                                      const QString& sentenceDelimiters)
+{
+    tokenizer.setDelimiters(sentenceDelimiters);
+    tokenizer.setUserString(text);
+    const QStringView whole(tokenizer.UserString());
+    QList<QStringView> sentences;
+    for (QStringView token = tokenizer.nextTokenView(); !token.isEmpty();
+         token = tokenizer.nextTokenView()) {
+        const qsizetype start = token.data() - whole.data();
+        const qsizetype end = start + token.size();
+        if (!sentences.isEmpty()) {
+            QStringView& previous = sentences.last();
+            const qsizetype previousStart = previous.data() - whole.data();
+            const qsizetype previousEnd = previousStart + previous.size();
+            if (SentenceBreakRules::joinsPrevious(whole, previousEnd, start, end)) {
+                previous = whole.mid(previousStart, end - previousStart);
+                continue;
+            }
+        }
+        sentences.append(token);
+    }
+    return sentences;
+}
+
 } // namespace
 
 bool isBlankText(QStringView text)
@@ -98,9 +127,18 @@ QString SentenceOfEntry(const QString& entry)
 }
 
 QStringList SplitSentences(StringTokenizer& tokenizer, const QString& text,
-                           const QString& sentenceDelimiters)
+                           const QString& sentenceDelimiters, SplittingRules rules)
 {
     QStringList sentences;
+    if (rules == SplittingRules::Smart) {
+        const QList<QStringView> views = smartSentenceViews(tokenizer, text, sentenceDelimiters);
+        sentences.reserve(views.size());
+        for (const QStringView view : views)
+            sentences.append(view.toString());
+        while (!sentences.isEmpty() && isBlankText(sentences.last()))
+            sentences.removeLast();
+        return sentences;
+    }
     sentences.reserve(startCountedPass(tokenizer, text, sentenceDelimiters));
     qsizetype sentencesBeforeTrailingBlanks = 0;
     for (QStringView token = tokenizer.nextTokenView(); !token.isEmpty();
@@ -113,9 +151,35 @@ QStringList SplitSentences(StringTokenizer& tokenizer, const QString& text,
     return sentences;
 }
 
-ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
-                                const QString& sentenceDelimiters)
+namespace {
+
+ReadingScript scriptOfSentences(const QList<QStringView>& sentences)
 {
+    qsizetype count = sentences.size();
+    while (count > 0 && isBlankText(sentences.at(count - 1)))
+        --count;
+    count = std::min<qsizetype>(count, std::numeric_limits<qint32>::max());
+    ReadingScript script;
+    script.SpeechScript.reserve(count);
+    script.CumulativeLength.reserve(count);
+    qint64 runningLength = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto bookmarkNumber = static_cast<qint32>(i + 1);
+        script.SpeechScript.append(SpeechEntry(sentences.at(i), bookmarkNumber));
+        runningLength += sentences.at(i).size() + decimalDigits(bookmarkNumber);
+        script.CumulativeLength.append(clampedToInt32(runningLength));
+    }
+    script.LastSentence = static_cast<qint32>(count - 1);
+    return script;
+}
+
+} // namespace
+
+ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
+                                const QString& sentenceDelimiters, SplittingRules rules)
+{
+    if (rules == SplittingRules::Smart)
+        return scriptOfSentences(smartSentenceViews(tokenizer, text, sentenceDelimiters));
     // Tags straight from views of the text, so each sentence is copied once (into its entry); the
     // sentences are those SplitSentences returns.
     const qsizetype tokens = startCountedPass(tokenizer, text, sentenceDelimiters);

@@ -20,16 +20,28 @@
 // padding, spaces after the last full stop) make no sentence, and a text with nothing but blanks
 // and delimiters has no sentence at all.
 
-// The text's sentences in order, each exactly as the tokenizer gives it. Writes tokenizer's
-// UserString and Delimiters.
+// How the text is cut into sentences. Original: every token of the tokenizer is a sentence.
+// Smart: the same tokens, joined back where a cut falls inside a number, after an abbreviation
+// or an initial, or before a piece with no words (SentenceBreakRules); a joined sentence holds
+// the text between its tokens as written.
+enum class SplittingRules
+{
+    Original,
+    Smart,
+};
+
+// The text's sentences in order, each exactly as the tokenizer gives it (with the original
+// rules). Writes tokenizer's UserString and Delimiters.
 QStringList SplitSentences(StringTokenizer& tokenizer, const QString& text,
-                           const QString& sentenceDelimiters);
+                           const QString& sentenceDelimiters,
+                           SplittingRules rules = SplittingRules::Original);
 
 // The speech script of the text; empty (LastSentence -1) when the text has no sentence. The
 // caller resets its CurrentSentence to 0. CumulativeLength(i) is the sum over sentences 0 to i of
 // the sentence's length as written plus the number of digits of its bookmark number.
 ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
-                                const QString& sentenceDelimiters);
+                                const QString& sentenceDelimiters,
+                                SplittingRules rules = SplittingRules::Original);
 
 // One entry of the script: the sentence (backslashes doubled), "\Mrk=", the bookmark number,
 // "\\Pau=1000\".

@@ -14,4 +14,5 @@ struct MainSettings
     qint32 TextFontSize = 14;   // points, 10 to 20 after a reading
     bool FullScreen = false;    // full-screen layout of the main window
     QString SentenceDelimiters; // "." then the chosen extras, then CR and LF
+    bool SmartSplitting = true; // numbers, abbreviations and initials keep their sentence
 };

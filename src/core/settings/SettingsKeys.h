@@ -21,6 +21,8 @@ inline const QString Comment = QStringLiteral("Comment");
 inline const QString FontSize = QStringLiteral("FontSize");
 inline const QString FullScreen = QStringLiteral("FullScreen");
 inline const QString AdditionalToken = QStringLiteral("AdditionalToken");
+// 1: numbers, abbreviations and initials do not end a sentence; 0: cut at every delimiter.
+inline const QString SmartSplitting = QStringLiteral("SmartSplitting");
 
 } // namespace SettingsKeys
 
@@ -34,5 +36,6 @@ inline const QString Comment = QStringLiteral("0");
 inline const QString FontSize = QStringLiteral("14");
 inline const QString FullScreen = QStringLiteral("0");
 inline const QString AdditionalToken = QStringLiteral("0");
+inline const QString SmartSplitting = QStringLiteral("1");
 
 } // namespace SettingsDefaults

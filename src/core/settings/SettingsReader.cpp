@@ -74,6 +74,8 @@ void LoadSettings(IniManager& iniFile, const QString& iniPath, MainSettings& set
         readInRange(iniFile, SettingsKeys::FontSize, SettingsDefaults::FontSize, 10, 20, 14);
     settings.FullScreen =
         readSwitch(iniFile, SettingsKeys::FullScreen, SettingsDefaults::FullScreen);
+    settings.SmartSplitting =
+        readSwitch(iniFile, SettingsKeys::SmartSplitting, SettingsDefaults::SmartSplitting);
     settings.SentenceDelimiters += extraDelimiters(iniFile);
     settings.SentenceDelimiters += u"\r\n"_s;
 }
