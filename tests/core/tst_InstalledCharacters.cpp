@@ -43,8 +43,8 @@ void TestInstalledCharacters::findsTheSupportedCharacters_data()
     QTest::newRow("only Robby installed gives only Robby")
         << QStringList{u"Robby.fav"_s} << QStringList() << QStringList{u"Robby"_s};
     QTest::newRow("unknown characters and names with a suffix are ignored")
-        << QStringList{u"Clippy.fav"_s,    u"Merlin2.fav"_s, u"Merlin old.fav"_s,
-                       u"Genie.fav.bak"_s, u"Robby.txt"_s,   u"Peedy.fav"_s}
+        << QStringList{u"Fantasmino.fav"_s, u"Merlin2.fav"_s, u"Merlin old.fav"_s,
+                       u"Genie.fav.bak"_s,  u"Robby.txt"_s,   u"Peedy.fav"_s}
         << QStringList() << QStringList{u"Peedy"_s};
     QTest::newRow("a character found twice in different case counts once")
         << QStringList{u"genie.fav"_s, u"GENIE.FAV"_s, u"Genie.fav"_s} << QStringList()

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void theVersionLabelShowsMajorMinorRevision();
     void theMailSubjectFollowsTheVersion();
     void theTechnologyLinkOpensTheSpeechSynthesiserPage();
+    void everyLinkLeadsSomewhere_data();
+    void everyLinkLeadsSomewhere();
     void aMissingHelpFileIsReported();
     void anExistingHelpFileOpensAtTopic1010();
     void theShippedHelpFileHasTopic1010();
@@ -213,10 +215,51 @@ void AboutWindowTest::theMailSubjectFollowsTheVersion()
 void AboutWindowTest::theTechnologyLinkOpensTheSpeechSynthesiserPage()
 {
     auto window = openWindow();
-    auto* link = child<QLabel>(*window, u"lblMicrosoft"_s);
+    auto* link = child<QLabel>(*window, u"lblSintesiVocale"_s);
     QCOMPARE(link->text(), u"https://github.com/espeak-ng/espeak-ng"_s);
+    QVERIFY(!link->toolTip().isEmpty());
     click(link);
-    QCOMPARE(m_opened, QList<QUrl>{QUrl(u"https://github.com/espeak-ng/espeak-ng"_s)});
+    // The copy of the page installed with espeak-ng when there is one, else the page itself.
+    const QString local = u"/usr/share/doc/espeak-ng/README.html"_s;
+    const QUrl expected = QFileInfo(local).isFile()
+                              ? QUrl::fromLocalFile(local)
+                              : QUrl(u"https://github.com/espeak-ng/espeak-ng"_s);
+    QCOMPARE(m_opened, QList<QUrl>{expected});
+}
+
+void AboutWindowTest::everyLinkLeadsSomewhere_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("fragment");
+    QTest::newRow("the first site is the guide") << u"lblSitoUno"_s << QString();
+    QTest::newRow("the second site is the guide's part on texts") << u"imgSitoDue"_s << u"testi"_s;
+    QTest::newRow("the check opens the topic of what the program needs")
+        << u"lblVerifica"_s << u"1010"_s;
+}
+
+void AboutWindowTest::everyLinkLeadsSomewhere()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, fragment);
+    QVERIFY(QDir().mkpath(QFileInfo(m_helpFile).path()));
+    QVERIFY(QFile::copy(QStringLiteral(FAVOLINO_SOURCE_DIR "/help/favolino.html"), m_helpFile));
+
+    auto window = openWindow();
+    auto* label = child<QLabel>(*window, link);
+    QVERIFY(!label->toolTip().isEmpty());
+    click(label);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_opened.size(), 1);
+    const QUrl page = m_opened.constFirst();
+    QCOMPARE(QFileInfo(page.toLocalFile()).canonicalFilePath(),
+             QFileInfo(m_helpFile).canonicalFilePath());
+    QCOMPARE(page.fragment(), fragment);
+    // The anchor is one the page has.
+    if (!fragment.isEmpty()) {
+        QFile help(m_helpFile);
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        QVERIFY(help.readAll().contains(QByteArray("id=\"" + fragment.toUtf8() + "\"")));
+    }
 }
 
 void AboutWindowTest::aMissingHelpFileIsReported()
@@ -393,7 +436,7 @@ void AboutWindowTest::linksShowTheHand()
     auto window = openWindow();
     for (const QString& name :
          {u"lblMiaEmail"_s, u"Command1"_s, u"imgHelp_0"_s, u"imgHelp_1"_s, u"imgPrinter"_s,
-          u"lblSitoUno"_s, u"lblMicrosoft"_s, u"lblVerifica"_s, u"imgSitoDue"_s}) {
+          u"lblSitoUno"_s, u"lblSintesiVocale"_s, u"lblVerifica"_s, u"imgSitoDue"_s}) {
         QWidget* control = child<QWidget>(*window, name);
         QCOMPARE(control->cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(control->cursor().hotSpot(), QPoint(13, 6));

@@ -158,13 +158,13 @@ void frmAbout::createControls()
                                Qt::AlignHCenter | Qt::AlignTop);
     visitSites->setTextFormat(Qt::RichText);
     visitSites->setText(u"<div style=\"line-height:82%\">%1</div>"_s.arg(
-        u"Per verificare la disponibilità di aggiornamenti, testi per la lettura, e ulteriori "
-        u"informazioni sull'utilizzo del programma, visitate i siti:"_s.toHtmlEscaped()));
+        u"Per ulteriori informazioni sull'utilizzo del programma e su come preparare i testi "
+        u"da leggere, consultate la guida:"_s.toHtmlEscaped()));
     lblSitoUno = label<ClickableLabel>(this, u"lblSitoUno"_s, AboutLinks::SiteOneName,
                                        twipsRect(285, 4260, 2325, 435), Qt::AlignCenter);
     lblSitoUno->setFont(makeFont(u"Verdana"_s, 15.75, true, true));
     lblSitoUno->setWordWrap(false);
-    lblSitoUno->setToolTip(AboutLinks::SiteOne);
+    lblSitoUno->setToolTip(u"La guida di Favolino"_s);
     lblSitoUno->setFrameShape(QFrame::Box);
     lblSitoUno->setAutoFillBackground(true);
     QPalette siteColours = lblSitoUno->palette();
@@ -174,16 +174,17 @@ void frmAbout::createControls()
     imgSitoDue = picture<ClickableLabel>(this, u"imgSitoDue"_s, u":/pictures/site2.png"_s,
                                          twipsRect(2670, 4260, 2325, 435));
     imgSitoDue->setFrameShape(QFrame::Box);
-    imgSitoDue->setToolTip(AboutLinks::SiteTwo);
+    imgSitoDue->setToolTip(u"La guida di Favolino: come preparare i testi"_s);
 
     label(this, u"Label7"_s,
           u" Il programma utilizza la tecnologia: personaggi animati di Favolino e sintesi "
           u"vocale eSpeak NG, software libero."_s,
           twipsRect(360, 4920, 4575, 495), Qt::AlignCenter);
-    lblMicrosoft = label<ClickableLabel>(this, u"lblMicrosoft"_s, AboutLinks::Technology,
-                                         twipsRect(1080, 5520, 3495, 255));
-    lblMicrosoft->setFont(arial(8.25, false, false, true));
-    setTextColour(lblMicrosoft, Blue);
+    lblSintesiVocale = label<ClickableLabel>(this, u"lblSintesiVocale"_s, AboutLinks::Technology,
+                                             twipsRect(1080, 5520, 3495, 255));
+    lblSintesiVocale->setFont(arial(8.25, false, false, true));
+    lblSintesiVocale->setToolTip(u"La pagina di eSpeak NG"_s);
+    setTextColour(lblSintesiVocale, Blue);
 
     QLabel* guideLabel = label(this, u"Label9"_s, u"Guida all'utilizzo del programma  >"_s,
                                twipsRect(720, 6150, 3135, 255));
@@ -200,10 +201,11 @@ void frmAbout::createControls()
                                          twipsRect(4380, 6030, 480, 480));
     imgPrinter->setToolTip(u"Stampa la guida"_s);
     imgPrinter->hide();
-    lblVerifica = label<ClickableLabel>(this, u"lblVerifica"_s,
-                                        u"Verifica la presenza dei componenti Agent necessari"_s,
-                                        twipsRect(300, 6525, 4335, 255), Qt::AlignCenter);
+    lblVerifica =
+        label<ClickableLabel>(this, u"lblVerifica"_s, u"Verifica la voce, l'audio e i personaggi"_s,
+                              twipsRect(300, 6525, 4335, 255), Qt::AlignCenter);
     lblVerifica->setFont(arial(8.25, false, false, true));
+    lblVerifica->setToolTip(u"Che cosa serve a Favolino per funzionare"_s);
     setTextColour(lblVerifica, Blue);
 
     Command1 = new QPushButton(u"&Chiudi"_s, this);
@@ -229,12 +231,14 @@ void frmAbout::connectClicks()
         connect(help, &ClickableLabel::clicked, this, &frmAbout::imgHelp_Click);
     connect(Command1, &QPushButton::clicked, this, &frmAbout::reject);
     connect(lblMiaEmail, &ClickableLabel::clicked, this, &frmAbout::lblMiaEmail_Click);
-    connect(lblSitoUno, &ClickableLabel::clicked, this,
-            [this] { openAddress(AboutLinks::SiteOne); });
+    connect(lblSitoUno, &ClickableLabel::clicked, this, [this] { showGuidePage({}); });
     connect(imgSitoDue, &ClickableLabel::clicked, this,
-            [this] { openAddress(AboutLinks::SiteTwo); });
-    connect(lblMicrosoft, &ClickableLabel::clicked, this,
-            [this] { openAddress(AboutLinks::Technology); });
+            [this] { showGuidePage(AboutLinks::GuideTextsTopic); });
+    connect(lblSintesiVocale, &ClickableLabel::clicked, this, [this] {
+        const QFileInfo local(AboutLinks::TechnologyLocalPage);
+        openAddress(local.isFile() ? QUrl::fromLocalFile(local.filePath()).toString()
+                                   : AboutLinks::Technology);
+    });
     connect(lblVerifica, &ClickableLabel::clicked, this, &frmAbout::lblVerifica_Click);
     connect(imgPrinter, &ClickableLabel::clicked, this, &frmAbout::imgPrinter_Click);
     // The printer looks pressed while the mouse button is held on it.
@@ -249,7 +253,7 @@ void frmAbout::Form_Load(const QVersionNumber& version)
     const QCursor hand = HandCursor();
     for (QWidget* clickable :
          std::initializer_list<QWidget*>{lblMiaEmail, Command1, imgHelp[0], imgHelp[1], imgPrinter,
-                                         lblSitoUno, lblMicrosoft, lblVerifica, imgSitoDue})
+                                         lblSitoUno, lblSintesiVocale, lblVerifica, imgSitoDue})
         clickable->setCursor(hand);
     // The guide keeps 5 pixels from each edge of its box.
     txtHelp->document()->setDocumentMargin(5);
@@ -294,19 +298,25 @@ void frmAbout::openAddress(const QString& address)
 
 void frmAbout::lblVerifica_Click()
 {
-    if (!QFileInfo(m_helpFile).isFile()) {
-        message(MessageIcon::Warning, u"Impossibile trovare il file della guida."_s);
-        return;
-    }
-    ShowHelpTopic(ComponentsTopic);
+    showGuidePage(QString::number(ComponentsTopic));
 }
 
 void frmAbout::ShowHelpTopic(int topic)
 {
+    showGuidePage(QString::number(topic));
+}
+
+void frmAbout::showGuidePage(const QString& topic)
+{
+    if (!QFileInfo(m_helpFile).isFile()) {
+        message(MessageIcon::Warning, u"Impossibile trovare il file della guida."_s);
+        return;
+    }
     if (!m_services.shell)
         return;
     QUrl page = QUrl::fromLocalFile(QFileInfo(m_helpFile).absoluteFilePath());
-    page.setFragment(QString::number(topic));
+    if (!topic.isEmpty())
+        page.setFragment(topic);
     m_services.shell->openUrl(page);
 }
 

@@ -64,6 +64,9 @@ private:
     void openAddress(const QString& address);
     void lblVerifica_Click();
     void ShowHelpTopic(int topic);
+    // The guide shipped with the program, at a topic (its anchor) or at its start; a warning
+    // when the file is missing.
+    void showGuidePage(const QString& topic);
     void imgPrinter_Click();
     QMessageBox::StandardButton message(MessageIcon icon, const QString& text);
 
@@ -74,7 +77,7 @@ private:
     QPlainTextEdit* txtHelp = nullptr;
     QPushButton* Command1 = nullptr;
     ClickableLabel* lblVerifica = nullptr;
-    ClickableLabel* lblMicrosoft = nullptr;
+    ClickableLabel* lblSintesiVocale = nullptr;
     ClickableLabel* lblSitoUno = nullptr;
     ClickableLabel* imgSitoDue = nullptr;
     ClickableLabel* imgPrinter = nullptr;
