@@ -2,6 +2,7 @@
 #include "app/PlatformFactories.h"
 
 #include "core/startup/ProgramPaths.h"
+#include "core/volume/UniformVolumeRange.h"
 #include "platform/alsa/AlsaSystemVolume.h"
 #include "platform/freedesktop/DBusScreenSaverInhibitor.h"
 #include "platform/freedesktop/FreedesktopDesktopLauncher.h"
@@ -28,7 +29,7 @@ std::unique_ptr<SystemVolume> makeSystemVolume()
 {
     auto alsa = std::make_unique<AlsaSystemVolume>();
     if (alsa->isAvailable())
-        return alsa;
+        return std::make_unique<UniformVolumeRange>(std::move(alsa));
     return std::make_unique<NullSystemVolume>();
 }
 

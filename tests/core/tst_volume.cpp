@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/volume/UniformVolumeRange.h"
 #include "core/volume/VolumeScale.h"
 #include "core/volume/clsVolume.h"
 
 #include "fakes/FakeSystemVolume.h"
 
+#include <QSet>
 #include <QTest>
 
 class TestVolume : public QObject
@@ -17,6 +19,9 @@ private Q_SLOTS:
     void barChange();
     void withoutMixerNothingIsReadOrWritten();
     void theControlIsReadAndWrittenThroughThePort();
+    void everyMixerGetsTheSameBar_data();
+    void everyMixerGetsTheSameBar();
+    void theSoundServersRangePassesThroughUnchanged();
 };
 
 void TestVolume::barSetup_data()
@@ -104,6 +109,74 @@ void TestVolume::theControlIsReadAndWrittenThroughThePort()
     volume.setVolumeLevel(65530);
     QCOMPARE(mixer.writes, QList<qint32>{65530});
     QCOMPARE(volume.VolumeLevel(), 65530);
+}
+
+void TestVolume::everyMixerGetsTheSameBar_data()
+{
+    QTest::addColumn<qint32>("low");
+    QTest::addColumn<qint32>("high");
+    QTest::newRow("a plain ALSA Master of 0 to 87") << 0 << 87;
+    QTest::newRow("a control whose lower bound is not 0") << 40 << 255;
+    QTest::newRow("a control below zero") << -30 << 10;
+    QTest::newRow("a control of only four steps") << 0 << 3;
+}
+
+// The bar behaves as on the sound server's 0 to 65536: same ends and steps, every page step
+// moves the real control, and the two ends are its silence and its full volume.
+void TestVolume::everyMixerGetsTheSameBar()
+{
+    QFETCH(qint32, low);
+    QFETCH(qint32, high);
+    auto* mixer = new FakeSystemVolume(low, high, high);
+    UniformVolumeRange uniform{std::unique_ptr<SystemVolume>(mixer)};
+    clsVolume volume(uniform);
+    QVERIFY(volume.EnableControlVolume());
+
+    const VolumeBarSetup bar =
+        VolumeBarSetupFor(volume.VolumeMin(), volume.VolumeMax(), volume.VolumeLevel());
+    QCOMPARE(bar.Min, 6554);
+    QCOMPARE(bar.Max, 0);
+    QCOMPARE(bar.LargeChange, 655);
+    QCOMPARE(bar.SmallChange, 327);
+    QCOMPARE(bar.Value, 0); // full volume: the thumb at the right end
+
+    // From the left end to the right end, a page at a time.
+    QList<qint32> levels;
+    for (qint32 value = VolumeBarLeftEndLimit; value >= 0; value -= bar.LargeChange) {
+        volume.setVolumeLevel(VolumeBarChangeFor(bar.Min, value).Level);
+        levels << mixer->current;
+    }
+    volume.setVolumeLevel(VolumeBarChangeFor(bar.Min, 0).Level);
+    levels << mixer->current;
+    QCOMPARE(levels.first(), low);
+    QCOMPARE(levels.last(), high);
+    for (qsizetype i = 1; i < levels.size(); ++i)
+        QVERIFY2(levels.at(i) >= levels.at(i - 1) && levels.at(i) >= low && levels.at(i) <= high,
+                 qPrintable(
+                     QStringLiteral("level %1 after %2").arg(levels.at(i)).arg(levels.at(i - 1))));
+    // A control with room for it moves at every page.
+    if (high - low >= 10)
+        QVERIFY(QSet<qint32>(levels.begin(), levels.end()).size() >= 10);
+
+    // What the control holds reads back on the same scale.
+    mixer->current = low;
+    QCOMPARE(volume.VolumeLevel(), 0);
+    mixer->current = high;
+    QCOMPARE(volume.VolumeLevel(), UniformVolumeRange::UniformMaximum);
+}
+
+void TestVolume::theSoundServersRangePassesThroughUnchanged()
+{
+    auto* mixer = new FakeSystemVolume(0, 65536, 12345);
+    UniformVolumeRange uniform{std::unique_ptr<SystemVolume>(mixer)};
+    QCOMPARE(uniform.level(), 12345);
+    for (qint32 level : {0, 1, 3270, 32768, 65530, 65536}) {
+        QVERIFY(uniform.setLevel(level));
+        QCOMPARE(mixer->current, level);
+    }
+    // No mixer, or a control without a range: nothing to set.
+    QVERIFY(!UniformVolumeRange(std::make_unique<FakeSystemVolume>()).isAvailable());
+    QVERIFY(!UniformVolumeRange(std::make_unique<FakeSystemVolume>(5, 5, 5)).isAvailable());
 }
 
 QTEST_GUILESS_MAIN(TestVolume)
