@@ -4,6 +4,7 @@
 #include "core/startup/ProgramState.h"
 #include "ui/options/frmOpzioni.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -108,6 +109,8 @@ void OptionsWindowTest::withoutAFileTheDefaultsAreShown()
     QCOMPARE(child<QScrollBar>(*window, u"HDimFont"_s)->value(), 14);
     QCOMPARE(child<QLabel>(*window, u"lblFontSize"_s)->text(), u"14"_s);
     QVERIFY(!child<QCheckBox>(*window, u"chkFullScreen"_s)->isChecked());
+    QCOMPARE(child<QCheckBox>(*window, u"chkFullScreen"_s)->text(),
+             u"Visualizza finestra a schermo intero"_s);
     for (int i = 0; i < 3; ++i)
         QVERIFY(!child<QCheckBox>(*window, u"ChkToken_%1"_s.arg(i))->isChecked());
     QVERIFY(child<QRadioButton>(*window, u"optChar_0"_s)->isChecked());
@@ -225,6 +228,15 @@ void OptionsWindowTest::delimiterBoxesReadSemicolonColonDash()
     QVERIFY(lineBreak->isChecked() && !lineBreak->isEnabled());
     QVERIFY(dash->x() < fullStop->x());
     QVERIFY(fullStop->x() < lineBreak->x());
+
+    // Tab goes from box to box as they stand on the screen.
+    QApplication::setActiveWindow(window.get());
+    semicolon->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return semicolon->hasFocus(); }));
+    QTest::keyClick(semicolon, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), colon);
+    QTest::keyClick(colon, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dash);
 }
 
 void OptionsWindowTest::onlyInstalledCharactersCanBeChosen()

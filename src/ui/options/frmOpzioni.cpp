@@ -132,7 +132,8 @@ void frmOpzioni::createControls()
     // Left to right the boxes read ";", ":", "-"; their indices are 0, 2, 1.
     const QString tokenCaptions[3] = {u";"_s, u"-"_s, u":"_s};
     const int tokenLefts[3] = {420, 1560, 960};
-    for (int i = 0; i < 3; ++i) {
+    // Made left to right, so that Tab goes from box to box as they stand.
+    for (const int i : {0, 2, 1}) {
         ChkToken[i] = place<QCheckBox>(this, indexed(u"ChkToken"_s, i), tokenCaptions[i],
                                        twipsRect(tokenLefts[i], 2385, 495, 375));
         ChkToken[i]->setFont(arial(14.25));
@@ -165,7 +166,7 @@ void frmOpzioni::createControls()
     lblFontSize->setPalette(fontSizePalette);
 
     chkFullScreen =
-        place<QCheckBox>(this, u"chkFullScreen"_s, u"Visualizza finestra a shermo intero"_s,
+        place<QCheckBox>(this, u"chkFullScreen"_s, u"Visualizza finestra a schermo intero"_s,
                          twipsRect(420, 4080, 3735, 255));
 
     centredLabel(this, u"Label2"_s, u"Scegli il personaggio da utilizzare per la lettura"_s,
