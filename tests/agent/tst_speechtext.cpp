@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "agent/speech/SpeechText.h"
 #include "agent/speech/SsmlDocument.h"
+#include "agent/speech/VoiceWording.h"
 
 #include <QTest>
 
@@ -51,6 +52,11 @@ private Q_SLOTS:
     void marksAreFollowedByABreak();
     void mapsSsmlPositionsBackToPlainText();
     void extendsWordsToTheirEnd();
+    void sentencesEndWithTheirMark_data();
+    void sentencesEndWithTheirMark();
+    void theVoiceHearsItsOwnWording_data();
+    void theVoiceHearsItsOwnWording();
+    void rewordedWordsMapBackToTheWordsShown();
 };
 
 void TestSpeechText::parsesTags_data()
@@ -173,8 +179,9 @@ void TestSpeechText::marksAreFollowedByABreak_data()
     QTest::addColumn<QString>("tagged");
     QTest::addColumn<QString>("ssml");
 
-    QTest::newRow("a script entry keeps its own pause after the mark")
-        << u"Uno\\Mrk=1\\\\Pau=1000\\"_s << u"Uno<mark name=\"1\"/><break time=\"1000ms\"/>"_s;
+    QTest::newRow("a script entry is a sentence with its mark, then its own pause")
+        << u"Uno\\Mrk=1\\\\Pau=1000\\"_s
+        << u"<s>Uno<mark name=\"1\"/></s><break time=\"975ms\"/>"_s;
     QTest::newRow("a mark between two sentences gets a break of its own")
         << u"mare.\\Mrk=4\\ Poi"_s << u"mare.<mark name=\"4\"/><break time=\"0ms\"/> Poi"_s;
     QTest::newRow("a mark at the end gets a break of its own")
@@ -194,7 +201,7 @@ void TestSpeechText::mapsSsmlPositionsBackToPlainText()
     const QString plain = SpeechText::plainText(tagged);
     QCOMPARE(plain, u"a&b 😀c"_s);
     const SsmlDocument document = SsmlDocument::fromSegments(SpeechText::parse(tagged));
-    QCOMPARE(document.text(), u"a&amp;b<mark name=\"3\"/><break time=\"20ms\"/> 😀c"_s);
+    QCOMPARE(document.text(), u"<s>a&amp;b<mark name=\"3\"/></s><break time=\"0ms\"/> 😀c"_s);
     QCOMPARE(document.plainLength(), plain.size());
 
     // Code point by code point of the SSML text (the emoji is one code point, two UTF-16 units).
@@ -203,11 +210,12 @@ void TestSpeechText::mapsSsmlPositionsBackToPlainText()
     const auto codePointOf = [&codePoints](char32_t c) {
         return qsizetype(codePoints.indexOf(uint(c)));
     };
-    QCOMPARE(document.plainPosition(0), 0);                     // a
-    QCOMPARE(document.plainPosition(1), 1);                     // the & of &amp;
-    QCOMPARE(document.plainPosition(5), 1);                     // the ; of &amp;
-    QCOMPARE(document.plainPosition(6), 2);                     // b
-    QCOMPARE(document.plainPosition(7), 3);                     // markup: the next plain place
+    QCOMPARE(document.plainPosition(0), 0);                     // <s>
+    QCOMPARE(document.plainPosition(3), 0);                     // a
+    QCOMPARE(document.plainPosition(4), 1);                     // the & of &amp;
+    QCOMPARE(document.plainPosition(8), 1);                     // the ; of &amp;
+    QCOMPARE(document.plainPosition(9), 2);                     // b
+    QCOMPARE(document.plainPosition(10), 3);                    // markup: the next plain place
     QCOMPARE(document.plainPosition(codePointOf(U'😀')), 4);     // the emoji
     QCOMPARE(document.plainPosition(codePointOf(U'😀') + 1), 6); // c, after two UTF-16 units
     QCOMPARE(document.plainPosition(codePoints.size()), plain.size());
@@ -228,6 +236,103 @@ void TestSpeechText::extendsWordsToTheirEnd()
     QCOMPARE(joined.blankAfter(0), 11);
     QCOMPARE(joined.nextWordStart(11), 12);
     QCOMPARE(joined.nextWordStart(13), 13);
+}
+
+void TestSpeechText::sentencesEndWithTheirMark_data()
+{
+    QTest::addColumn<QString>("tagged");
+    QTest::addColumn<int>("wordsPerMinute");
+    QTest::addColumn<QString>("ssml");
+
+    QTest::newRow("two entries of a script are two sentences")
+        << u"Uno\\Mrk=1\\\\Pau=1000\\ Due\\Mrk=2\\\\Pau=1000\\"_s << 165
+        << u"<s>Uno<mark name=\"1\"/></s><break time=\"975ms\"/>"
+           u"<s> Due<mark name=\"2\"/></s><break time=\"975ms\"/>"_s;
+    QTest::newRow("a slow voice pauses longer at a sentence end of its own")
+        << u"Uno\\Mrk=1\\\\Pau=1000\\"_s << 84
+        << u"<s>Uno<mark name=\"1\"/></s><break time=\"950ms\"/>"_s;
+    QTest::newRow("a fast voice less") << u"Uno\\Mrk=1\\\\Pau=1000\\"_s << 420
+                                       << u"<s>Uno<mark name=\"1\"/></s><break time=\"990ms\"/>"_s;
+    QTest::newRow("a mark inside the words leaves them one phrase")
+        << u"Ciao\\Mrk=1\\ amici"_s << 165
+        << u"Ciao<mark name=\"1\"/><break time=\"0ms\"/> amici"_s;
+    QTest::newRow("a pause alone is no sentence end")
+        << u"Ciao\\Pau=300\\ amici"_s << 165 << u"Ciao<break time=\"300ms\"/> amici"_s;
+    QTest::newRow("a pause shorter than the sentence end's own is taken whole")
+        << u"Uno\\Mrk=1\\\\Pau=10\\"_s << 165
+        << u"<s>Uno<mark name=\"1\"/></s><break time=\"0ms\"/>"_s;
+}
+
+void TestSpeechText::sentencesEndWithTheirMark()
+{
+    QFETCH(QString, tagged);
+    QFETCH(int, wordsPerMinute);
+    QFETCH(QString, ssml);
+    QCOMPARE(SsmlDocument::fromSegments(SpeechText::parse(tagged), wordsPerMinute).text(), ssml);
+}
+
+void TestSpeechText::theVoiceHearsItsOwnWording_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("a footnote after a full stop") << u"IL TOPO.[1]"_s << u"IL TOPO."_s;
+    QTest::newRow("a footnote after a word")
+        << u"povero topino[2]. Gli"_s << u"povero topino. Gli"_s;
+    QTest::newRow("a footnote in round brackets") << u"vedi(2) qui"_s << u"vedi qui"_s;
+    QTest::newRow("round brackets after a blank are words") << u"Dice (1) no"_s << u"Dice (1) no"_s;
+    QTest::newRow("superscript note numbers") << u"la fine¹²."_s << u"la fine."_s;
+    QTest::newRow("an old elision of che") << u"ch'egli disse"_s << u"chegli disse"_s;
+    QTest::newRow("with a curly apostrophe, capitalised") << u"Ch’ella"_s << u"Chella"_s;
+    QTest::newRow("the poets' ch'i'") << u"quel ch'i' ho"_s << u"quel chi ho"_s;
+    QTest::newRow("an elision of gli") << u"gl'italiani"_s << u"glitaliani"_s;
+    QTest::newRow("ne cut before a blank") << u"se n' avvedesse"_s << u"se ne avvedesse"_s;
+    QTest::newRow("elisions espeak-ng says right stay")
+        << u"anch'io c'era n'aveva"_s << u"anch'io c'era n'aveva"_s;
+    QTest::newRow("the first of the month") << u"_1° maggio._"_s << u"_primo maggio._"_s;
+    QTest::newRow("a number sign") << u"il n° 5"_s << u"il numero 5"_s;
+    QTest::newRow("degrees of heat stay") << u"a 30° all'ombra"_s << u"a 30° all'ombra"_s;
+    QTest::newRow("a separator of spaced stars") << u"* * *"_s << u""_s;
+    QTest::newRow("a separator of stars") << u"  ***"_s << u"  "_s;
+    QTest::newRow("a feminine heading's numeral") << u"NOVELLA I"_s << u"NOVELLA prima"_s;
+    QTest::newRow("a masculine heading's numeral") << u"CAPITOLO VI"_s << u"CAPITOLO sesto"_s;
+    QTest::newRow("a numeral alone") << u"V."_s << u"quinto."_s;
+    QTest::newRow("a numeral espeak-ng reads as an ordinal stays") << u"XLI"_s << u"XLI"_s;
+    QTest::newRow("an article inside a heading stays")
+        << u"LIBRO PER I RAGAZZI"_s << u"LIBRO PER I RAGAZZI"_s;
+    QTest::newRow("a numeral in a sentence stays")
+        << u"Era il capitolo I"_s << u"Era il capitolo I"_s;
+}
+
+void TestSpeechText::theVoiceHearsItsOwnWording()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, heard);
+    QCOMPARE(VoiceWording::spoken(shown), heard);
+    // The balloon keeps the words shown.
+    const QString tagged = shown + u"\\Mrk=1\\\\Pau=1000\\"_s;
+    QCOMPARE(SpeechText::plainText(tagged), shown);
+    QCOMPARE(SsmlDocument::fromSegments(SpeechText::parse(tagged)).text(),
+             u"<s>"_s + SsmlDocument::escaped(heard) +
+                 u"<mark name=\"1\"/></s><break time=\"975ms\"/>"_s);
+}
+
+void TestSpeechText::rewordedWordsMapBackToTheWordsShown()
+{
+    // "Disse ch'egli il 1° maggio" is heard "Disse chegli il primo maggio".
+    const QString shown = u"Disse ch'egli il 1° maggio"_s;
+    const SsmlDocument document = SsmlDocument::fromSegments(SpeechText::parse(shown));
+    const QString ssml = document.text();
+    QCOMPARE(ssml, u"Disse chegli il primo maggio"_s);
+    const qsizetype chegli = ssml.indexOf(u"chegli"_s);
+    QCOMPARE(document.plainPosition(chegli), 6);     // c
+    QCOMPARE(document.plainPosition(chegli + 2), 9); // e, after the apostrophe left out
+    QCOMPARE(document.wordEnd(6), 13);               // the balloon shows "ch'egli"
+    const qsizetype primo = ssml.indexOf(u"primo"_s);
+    QCOMPARE(document.plainPosition(primo), 17); // "1°" stands for every letter of it
+    QCOMPARE(document.plainPosition(primo + 4), 17);
+    QCOMPARE(document.plainPosition(primo + 5), 19); // the blank after "1°"
+    QCOMPARE(document.wordEnd(17), 19);
 }
 
 QTEST_GUILESS_MAIN(TestSpeechText)

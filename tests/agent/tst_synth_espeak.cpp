@@ -2,12 +2,20 @@
 #include "agent/speech/EspeakSynthesizer.h"
 #include "agent/speech/SpeechText.h"
 
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <espeak-ng/speak_lib.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(VoiceSettings)
 
 namespace {
 
@@ -38,6 +46,95 @@ qint64 longestSilence(const QList<qint16>& samples)
     return longest;
 }
 
+// The last sample louder than the background before end: where the voice stops.
+qint64 voiceEnd(const QList<qint16>& samples, qint64 end)
+{
+    for (qint64 i = std::min<qint64>(end, samples.size()) - 1; i >= 0; --i) {
+        if (std::abs(int(samples.at(i))) > 300)
+            return i + 1;
+    }
+    return 0;
+}
+
+// Fundamental frequency (Hz) of the 40 ms frame starting at begin, by normalised
+// autocorrelation over 60..400 Hz; 0 when the frame is not voiced.
+double framePitch(const QList<qint16>& samples, qint64 begin)
+{
+    const qint64 window = rate * 40 / 1000;
+    if (begin < 0 || begin + window > samples.size())
+        return 0.0;
+    double best = 0.0;
+    qint64 bestLag = 0;
+    for (qint64 lag = rate / 400; lag < rate / 60; ++lag) {
+        double product = 0.0;
+        double first = 0.0;
+        double second = 0.0;
+        for (qint64 i = 0; i + lag < window; ++i) {
+            const double a = samples.at(begin + i);
+            const double b = samples.at(begin + i + lag);
+            product += a * b;
+            first += a * a;
+            second += b * b;
+        }
+        const double r = product / (std::sqrt(first * second) + 1e-9);
+        if (r > best) {
+            best = r;
+            bestLag = lag;
+        }
+    }
+    return best > 0.6 ? double(rate) / double(bestLag) : 0.0;
+}
+
+// The pitch of the last voiced syllable before end: the median of the last three voiced
+// frames, looking back from where the voice stops.
+double endPitch(const QList<qint16>& samples, qint64 end)
+{
+    const qint64 stop = voiceEnd(samples, end);
+    QList<double> pitches;
+    for (qint64 at = stop - rate * 50 / 1000; at > stop - rate * 400 / 1000 && pitches.size() < 3;
+         at -= rate * 20 / 1000) {
+        if (const double pitch = framePitch(samples, at); pitch > 0.0)
+            pitches.append(pitch);
+    }
+    if (pitches.isEmpty())
+        return 0.0;
+    std::sort(pitches.begin(), pitches.end());
+    return pitches.at(pitches.size() / 2);
+}
+
+QList<qint16>* directSamples = nullptr;
+
+int collectDirect(short* wav, int count, espeak_EVENT*)
+{
+    if (wav != nullptr && count > 0)
+        directSamples->append(QList<qint16>(wav, wav + count));
+    return 0;
+}
+
+// espeak-ng on its own, given SSML text as it is, with the voice set as the program sets it.
+QList<qint16> speakDirectly(EspeakSynthesizer& synthesizer, const QByteArray& ssml,
+                            const VoiceSettings& voice)
+{
+    synthesizer.synthesize(u"."_s, voice); // sets the voice and its parameters
+    QList<qint16> samples;
+    directSamples = &samples;
+    espeak_SetSynthCallback(collectDirect);
+    espeak_Synth(ssml.constData(), size_t(ssml.size()) + 1, 0, POS_CHARACTER, 0,
+                 espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
+    directSamples = nullptr;
+    return samples;
+}
+
+VoiceSettings voiceOf(const QString& variant, int wordsPerMinute, int pitch, int range)
+{
+    VoiceSettings voice;
+    voice.variant = variant;
+    voice.rate = wordsPerMinute;
+    voice.pitch = pitch;
+    voice.range = range;
+    return voice;
+}
+
 } // namespace
 
 // espeak-ng as the program uses it: Italian voices, bookmarks, pauses and hostile texts.
@@ -59,6 +156,10 @@ private Q_SLOTS:
     void hostileTextsDoNotCrash_data();
     void hostileTextsDoNotCrash();
     void aHundredThousandCharactersAreSpoken();
+    void sentencesEndOnAFallingTune_data();
+    void sentencesEndOnAFallingTune();
+    void theVoiceSaysWhatAReaderSays_data();
+    void theVoiceSaysWhatAReaderSays();
 
 private:
     EspeakSynthesizer m_synthesizer;
@@ -315,6 +416,124 @@ void TestSynthEspeak::aHundredThousandCharactersAreSpoken()
     // About 15 characters a second at this rate: well over an hour of speech.
     QVERIFY2(samples > qint64(rate) * 3600, qPrintable(QString::number(samples)));
     QVERIFY(lastMarkSample > samples - rate);
+}
+
+void TestSynthEspeak::sentencesEndOnAFallingTune_data()
+{
+    QTest::addColumn<VoiceSettings>("voice");
+    QTest::addColumn<QString>("sentence");
+
+    // The voices of the four characters, but the monotone robot, and two slow and fast ones.
+    const QString king = u"C'era una volta un re che aveva tre figlie"_s;
+    const QString mouse = u"Toti non andrà al consueto riposo perchè tutti sono in faccende"_s;
+    QTest::newRow("the genie") << voiceOf(u"m7"_s, 160, 60, 60) << king;
+    QTest::newRow("the wizard") << voiceOf(u"m3"_s, 140, 15, 50) << king;
+    QTest::newRow("the parrot") << voiceOf(u"f4"_s, 190, 90, 60) << mouse;
+    QTest::newRow("the genie on another sentence") << voiceOf(u"m7"_s, 160, 60, 60) << mouse;
+    QTest::newRow("a slow voice") << voiceOf(u"m7"_s, 120, 50, 50) << king;
+    QTest::newRow("a fast voice") << voiceOf(u"m7"_s, 240, 50, 50) << king;
+}
+
+void TestSynthEspeak::sentencesEndOnAFallingTune()
+{
+    QFETCH(VoiceSettings, voice);
+    QFETCH(QString, sentence);
+
+    const SynthesizedSpeech entry =
+        m_synthesizer.synthesize(sentence + u"\\Mrk=1\\\\Pau=1000\\"_s, voice);
+    QCOMPARE(entry.marks.size(), 1);
+    const qint64 mark = entry.marks.first().sample;
+    const qint64 spokenEnd = voiceEnd(entry.samples, entry.samples.size());
+
+    // espeak-ng alone reading the sentence with its full stop.
+    const QList<qint16> alone = speakDirectly(m_synthesizer, (sentence + u'.').toUtf8(), voice);
+    // The sentence, its mark and its pause given as plain SSML, as the voice had them before.
+    const QList<qint16> level =
+        speakDirectly(m_synthesizer,
+                      (sentence + u"<mark name=\"1\"/><break time=\"1000ms\"/>"_s).toUtf8(), voice);
+
+    const double entryPitch = endPitch(entry.samples, entry.samples.size());
+    const double alonePitch = endPitch(alone, alone.size());
+    const double levelPitch = endPitch(level, level.size());
+    qInfo("end of the voice: %.0f Hz as entry, %.0f Hz alone, %.0f Hz with a level end", entryPitch,
+          alonePitch, levelPitch);
+    QVERIFY(alonePitch > 0.0 && entryPitch > 0.0);
+    QVERIFY2(std::abs(entryPitch - alonePitch) < alonePitch * 0.08,
+             qPrintable(u"%1 Hz against %2 Hz"_s.arg(entryPitch).arg(alonePitch)));
+
+    // The bookmark is reached where the voice ends, as it was before (a breathy voice trails
+    // on a little after its mark), and the pause heard after the sentence stays what it was,
+    // within 50 ms.
+    const SynthesizedSpeech levelMarks = m_synthesizer.synthesize(sentence + u"\\Mrk=1\\"_s, voice);
+    QCOMPARE(levelMarks.marks.size(), 1);
+    const qint64 levelTrail =
+        voiceEnd(levelMarks.samples, levelMarks.samples.size()) - levelMarks.marks.first().sample;
+    QVERIFY2(std::abs((spokenEnd - mark) - levelTrail) < rate * 30 / 1000,
+             qPrintable(u"mark %1, voice ends %2, before %3 samples after the mark"_s.arg(mark)
+                            .arg(spokenEnd)
+                            .arg(levelTrail)));
+    const qint64 silence = entry.samples.size() - spokenEnd;
+    const qint64 levelSilence = level.size() - voiceEnd(level, level.size());
+    qInfo("silence after the sentence: %lld ms, before: %lld ms", silence * 1000 / rate,
+          levelSilence * 1000 / rate);
+    QVERIFY2(std::abs(silence - levelSilence) < rate * 50 / 1000,
+             qPrintable(u"%1 samples against %2"_s.arg(silence).arg(levelSilence)));
+}
+
+namespace {
+
+QString phonemesOf(EspeakSynthesizer& synthesizer, const QString& tagged,
+                   const VoiceSettings& voice)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    FILE* trace = fdopen(dup(file.handle()), "w");
+    espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, trace);
+    synthesizer.synthesize(tagged, voice);
+    espeak_SetPhonemeTrace(0, nullptr);
+    fclose(trace);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll()).simplified();
+}
+
+} // namespace
+
+void TestSynthEspeak::theVoiceSaysWhatAReaderSays_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("reference");
+
+    // Sentences of the shared stories and the cases that the voice used to read wrongly, with
+    // the wording a reader would use.
+    QTest::newRow("footnote after a title") << u"IL TOPO.[1]"_s << u"IL TOPO."_s;
+    QTest::newRow("footnote inside a sentence")
+        << u"giardino dell'Orco[2] a pigliare un po' di cavolo"_s
+        << u"giardino dell'Orco a pigliare un po' di cavolo"_s;
+    QTest::newRow("ch'egli") << u"e vide ch'egli era morto"_s << u"e vide chegli era morto"_s;
+    QTest::newRow("ch'io") << u"Vedi ch'io non mento"_s << u"Vedi chio non mento"_s;
+    QTest::newRow("ch'ella") << u"disse ch’ella era stanca"_s << u"disse chella era stanca"_s;
+    QTest::newRow("ch'essa") << u"pensò ch'essa dormisse"_s << u"pensò chessa dormisse"_s;
+    QTest::newRow("ch'i'") << u"quel ch'i' ho"_s << u"quel chi ho"_s;
+    QTest::newRow("gl'italiani") << u"tutti gl'italiani"_s << u"tutti glitaliani"_s;
+    QTest::newRow("n' before a blank") << u"se n' avvedesse"_s << u"se ne avvedesse"_s;
+    QTest::newRow("the first of May") << u"_1° maggio._"_s << u"primo maggio."_s;
+    QTest::newRow("a number sign") << u"la casa n° 5"_s << u"la casa numero 5"_s;
+    QTest::newRow("a separator") << u"* * *"_s << u""_s;
+    QTest::newRow("a tale's heading") << u"NOVELLA I"_s << u"novella prima"_s;
+    QTest::newRow("a chapter's heading") << u"CAPITOLO VI"_s << u"capitolo sesto"_s;
+    QTest::newRow("a thousand lire, kept whole by the splitter")
+        << u"Costava 1.000 lire"_s << u"Costava mille lire"_s;
+}
+
+void TestSynthEspeak::theVoiceSaysWhatAReaderSays()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, reference);
+    const QString tags = u"\\Mrk=1\\\\Pau=1000\\"_s;
+    const QString heard = phonemesOf(m_synthesizer, shown + tags, m_voice);
+    const QString expected = phonemesOf(m_synthesizer, reference + tags, m_voice);
+    QCOMPARE(heard, expected);
 }
 
 QTEST_GUILESS_MAIN(TestSynthEspeak)

@@ -240,7 +240,7 @@ bool EspeakSynthesizer::synthesize(const QString& taggedText, const VoiceSetting
         return handler(samples, count, marks, words);
     };
 
-    const SsmlDocument document = SsmlDocument::fromSegments(segments.mid(firstText));
+    const SsmlDocument document = SsmlDocument::fromSegments(segments.mid(firstText), voice.rate);
     const QByteArray ssml = document.text().toUtf8();
     applyVoice(voice);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "agent/speech/SsmlDocument.h"
 
+#include "agent/speech/VoiceWording.h"
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,13 +37,42 @@ QString entityFor(char32_t c)
 
 } // namespace
 
-SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments)
+namespace {
+
+// A run of words that the script ends with its bookmark and pause ("sentence\Mrk=N\\Pau=1000\")
+// is a sentence: it is handed over as <s>words<mark/></s> so espeak-ng gives it the falling tune
+// of a sentence end. A mark or a pause alone in the middle of words leaves them one phrase.
+bool endsSentence(const QList<SpeechSegment>& segments, qsizetype textIndex)
+{
+    qsizetype i = textIndex + 1;
+    while (i < segments.size() && segments.at(i).kind == SpeechSegment::Kind::Mark)
+        ++i;
+    return i > textIndex + 1 && i < segments.size() &&
+           segments.at(i).kind == SpeechSegment::Kind::Pause;
+}
+
+} // namespace
+
+int SsmlDocument::sentenceEndPauseMs(int wordsPerMinute)
+{
+    // Measured with espeak-ng 1.51: closing a sentence lengthens the silence after it by 0 to
+    // 8400 / rate ms (depending on how the sentence ends); half of that keeps the pause heard
+    // between two sentences within about 30 ms of the pause asked for, at every rate from 140 up.
+    const int rate = std::clamp(wordsPerMinute, 80, 450);
+    return (4200 + rate / 2) / rate;
+}
+
+SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments, int wordsPerMinute)
 {
     SsmlDocument document;
+    bool inSentence = false;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const SpeechSegment& segment = segments.at(i);
         switch (segment.kind) {
         case SpeechSegment::Kind::Text:
+            inSentence = endsSentence(segments, i);
+            if (inSentence)
+                document.appendMarkup(u"<s>"_s);
             document.appendWords(segment.text, segment.plainStart);
             break;
         case SpeechSegment::Kind::Mark: {
@@ -54,9 +85,18 @@ SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments)
                 document.appendMarkup(u"<break time=\"0ms\"/>"_s);
             break;
         }
-        case SpeechSegment::Kind::Pause:
-            document.appendMarkup(u"<break time=\"%1ms\"/>"_s.arg(segment.pauseMs));
+        case SpeechSegment::Kind::Pause: {
+            int pauseMs = segment.pauseMs;
+            if (inSentence) {
+                // The mark stays inside the sentence, where the voice ends; the pause after it
+                // loses what espeak-ng adds of its own at a sentence end.
+                document.appendMarkup(u"</s>"_s);
+                pauseMs = std::max(0, pauseMs - sentenceEndPauseMs(wordsPerMinute));
+                inSentence = false;
+            }
+            document.appendMarkup(u"<break time=\"%1ms\"/>"_s.arg(pauseMs));
             break;
+        }
         }
     }
     return document;
@@ -65,7 +105,7 @@ SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments)
 QString SsmlDocument::escaped(const QString& words)
 {
     SsmlDocument document;
-    document.appendWords(words, 0);
+    document.appendEscaped(words, 0);
     return document.m_text;
 }
 
@@ -125,6 +165,25 @@ void SsmlDocument::appendMarkup(const QString& markup)
 
 void SsmlDocument::appendWords(const QString& words, int plainStart)
 {
+    // What the voice hears differs from the words shown in a few places (VoiceWording): a
+    // changed stretch is written as the voice should hear it, every character of it standing
+    // for the first character of what it replaces.
+    qsizetype at = 0;
+    for (const VoiceWording::Change& change : VoiceWording::changes(words)) {
+        appendEscaped(QStringView(words).mid(at, change.start - at), plainStart + int(at));
+        const qsizetype before = m_plainAt.size();
+        appendEscaped(change.spoken, plainStart + int(change.start));
+        std::fill(m_plainAt.begin() + before, m_plainAt.end(), plainStart + int(change.start));
+        at = change.start + change.length;
+    }
+    appendEscaped(QStringView(words).mid(at), plainStart + int(at));
+    m_plain.resize(plainStart, u' ');
+    m_plain += words;
+    m_plainLength = plainStart + int(words.size());
+}
+
+void SsmlDocument::appendEscaped(QStringView words, int plainStart)
+{
     qsizetype i = 0;
     while (i < words.size()) {
         const int plainPos = plainStart + int(i);
@@ -149,7 +208,4 @@ void SsmlDocument::appendWords(const QString& words, int plainStart)
         }
         i += units;
     }
-    m_plain.resize(plainStart, u' ');
-    m_plain += words;
-    m_plainLength = plainStart + int(words.size());
 }

@@ -6,14 +6,22 @@
 #include <QList>
 #include <QString>
 
-// The SSML text handed to espeak-ng for one utterance. Everything that came from the story is
-// escaped, so a story can never inject synthesizer markup; control characters, NULs and broken
-// surrogates become spaces. It remembers, for every code point it holds, the matching position
-// in the plain text, so the synthesizer's word positions can be mapped back to the balloon.
+// The SSML text handed to espeak-ng for one utterance. A sentence of the script (words, then
+// its bookmark and pause) is marked as a sentence so it ends on a falling tune; the words are
+// those the voice should hear (VoiceWording). Everything that came from the story is escaped, so a
+// story can never inject synthesizer markup; control characters, NULs and broken surrogates become
+// spaces. It remembers, for every code point it holds, the matching position in the plain text, so
+// the synthesizer's word positions can be mapped back to the balloon.
 class SsmlDocument
 {
 public:
-    static SsmlDocument fromSegments(const QList<SpeechSegment>& segments);
+    static constexpr int defaultWordsPerMinute = 165;
+
+    // wordsPerMinute is the voice's rate, which sets how long espeak-ng pauses at a sentence end.
+    static SsmlDocument fromSegments(const QList<SpeechSegment>& segments,
+                                     int wordsPerMinute = defaultWordsPerMinute);
+    // What espeak-ng adds to a sentence's pause at this rate, taken off the pause that follows.
+    static int sentenceEndPauseMs(int wordsPerMinute);
     // Story words made safe to stand between SSML tags.
     static QString escaped(const QString& words);
 
@@ -35,6 +43,7 @@ public:
 private:
     void appendMarkup(const QString& markup);
     void appendWords(const QString& words, int plainStart);
+    void appendEscaped(QStringView words, int plainStart);
 
     QString m_text;
     QString m_plain;

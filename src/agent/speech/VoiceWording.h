@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// What the voice hears in place of some of the words shown. The balloon and the sentence box
+// keep the text as written; only the text handed to espeak-ng changes, and every change names
+// the characters of the shown text it stands for, so the synthesizer's word positions still
+// map back to the words shown.
+//
+// The rules, in the order they are tried at each position (checked against espeak-ng 1.51's
+// Italian phonemes, `espeak-ng -v it -x`):
+//
+// | shown                              | heard        | why                                      |
+// |------------------------------------|--------------|------------------------------------------|
+// | footnote "[12]", "(3)" after a     | nothing      | a note's number is not part of the       |
+// | word or full stop, "¹²³"           |              | sentence                                 |
+// | "ch'egli", "ch'io", "ch'ella"      | "chegli",    | espeak-ng spells "ch'" out ("ci acca")   |
+// | (also with ’)                      | "chio", ...  |                                          |
+// | "gl'italiani"                      | "glitaliani" | espeak-ng spells "gl'" out ("gi elle")   |
+// | "n'" before a blank                | "ne"         | espeak-ng spells it "enne"               |
+// | "1°", "1º"                         | "primo"      | not "uno gradi"                          |
+// | "n°", "N°"                         | "numero"     | not "enne gradi"                         |
+// | "* * *", "***"                     | nothing      | a separator is a pause, not "asterisco"  |
+// | a Roman numeral I to X ending a    | its ordinal  | "NOVELLA I" is "novella prima", not "i"; |
+// | heading in capitals, or alone      | ("primo")    | "CAPITOLO VI" "capitolo sesto", not "vi" |
+class VoiceWording
+{
+public:
+    // The characters [start, start + length) of the shown words are heard as spoken.
+    struct Change
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QString spoken;
+
+        friend bool operator==(const Change&, const Change&) = default;
+    };
+
+    // The changes for one run of words, in order and never overlapping.
+    static QList<Change> changes(QStringView words);
+    // The words as the voice hears them.
+    static QString spoken(QStringView words);
+};
