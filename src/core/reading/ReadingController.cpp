@@ -53,8 +53,9 @@ void ReadingController::StartReading(const QString& path)
     m_interruptedPath.clear();
     setPreparing(true);
     auto prepared = std::make_shared<PreparedText>();
-    auto work = [prepared, reader = m_readText, path, delimiters = m_sentenceDelimiters] {
-        *prepared = PrepareText(reader, path, delimiters);
+    auto work = [prepared, reader = m_readText, path, delimiters = m_sentenceDelimiters,
+                 rules = m_splittingRules] {
+        *prepared = PrepareText(reader, path, delimiters, rules);
     };
     auto done = [this, lifetime = std::weak_ptr<int>(m_lifetime), preparation, prepared] {
         if (lifetime.expired() || preparation != m_preparation)

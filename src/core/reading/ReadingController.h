@@ -48,7 +48,12 @@ public:
     void setSkipComments(bool skipComments) { m_skipComments = skipComments; }
     void setBackgroundRunner(BackgroundRunner runner) { m_runInBackground = std::move(runner); }
     // Takes effect at the next text that is split; a reading in progress keeps its sentences.
-    void setSentenceDelimiters(const QString& delimiters) { m_sentenceDelimiters = delimiters; }
+    // smartSplitting: numbers, abbreviations and initials do not end a sentence.
+    void setSentenceDelimiters(const QString& delimiters, bool smartSplitting = false)
+    {
+        m_sentenceDelimiters = delimiters;
+        m_splittingRules = smartSplitting ? SplittingRules::Smart : SplittingRules::Original;
+    }
 
     // Stops the character at once; the reading itself begins when the file has been read and
     // split, which the background runner does off this thread. A later StartReading (or
@@ -120,6 +125,7 @@ private:
     bool m_autoStart = false;
     bool m_skipComments = false;
     QString m_sentenceDelimiters = QStringLiteral(".\r\n");
+    SplittingRules m_splittingRules = SplittingRules::Original;
 
     BackgroundRunner m_runInBackground;
     quint64 m_preparation = 0; // numbers each StartReading; only the latest may begin
