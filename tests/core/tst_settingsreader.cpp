@@ -194,6 +194,26 @@ private Q_SLOTS:
         QCOMPARE(key == u"Comment"_s ? settings.SkipComments : settings.FullScreen, expected);
     }
 
+    void smartSplittingIsOnUnlessTheFileSwitchesItOff_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("missing: the smart rules") << QString() << true;
+        QTest::newRow("1: the smart rules") << u"1"_s << true;
+        QTest::newRow("0: every delimiter cuts, as originally") << u"0"_s << false;
+        QTest::newRow("2: off, like the other switches") << u"2"_s << false;
+        QTest::newRow("a text: off, like the other switches") << u"vero"_s << false;
+    }
+
+    void smartSplittingIsOnUnlessTheFileSwitchesItOff()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, expected);
+        MainSettings before;
+        before.SmartSplitting = !expected;
+        QCOMPARE(loadWith(SettingsKeys::SmartSplitting, value, before).SmartSplitting, expected);
+    }
+
     void additionalTokenAddsSentenceDelimiters_data()
     {
         QTest::addColumn<QString>("value");
