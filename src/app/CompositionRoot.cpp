@@ -4,23 +4,45 @@
 #include "agent/AnimatedAgent.h"
 #include "app/LockFileStartupServices.h"
 #include "app/PlatformFactories.h"
+#include "app/StoryHandoffServer.h"
 #include "core/reading/RandomInRange.h"
+#include "core/startup/ProgramPaths.h"
 #include "core/startup/Startup.h"
+#include "core/startup/StoryFolder.h"
 #include "core/text/TextFileReader.h"
 #include "platform/qt/ThreadPoolRunner.h"
 #include "ui/about/FavolinoMessageBox.h"
+#include "ui/mainwindow/StoryDropTarget.h"
+#include "ui/mainwindow/StoryFolderChooser.h"
+#include "ui/mainwindow/StoryOpener.h"
 #include "ui/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QThreadPool>
+
+namespace {
+
+// A portable copy shows the folder it was started in; an installed one the folder chosen last.
+QString startingStoryFolder(const QString& appFolder, const QString& iniPath)
+{
+    return StartingStoryFolder(
+        IsInstalledCopy(appFolder), RememberedStoryFolder(iniPath), QDir::currentPath(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
+}
+
+} // namespace
 
 int CompositionRoot::run(QApplication& application)
 {
     LockFileStartupServices startup;
     ProgramState state;
     if (!Main(startup, application.arguments().mid(1), state))
-        return 1;
+        return state.HandedOver ? 0 : 1;
+    // Stories opened while this copy runs come in here; without the socket they are refused.
+    StoryHandoffServer handoff;
+    handoff.listen();
 
     const std::unique_ptr<SystemVolume> volume = makeSystemVolume();
     const std::unique_ptr<ScreenSaverInhibitor> screenSaver = makeScreenSaverInhibitor();
@@ -40,8 +62,7 @@ int CompositionRoot::run(QApplication& application)
             [](MessageIcon icon, const QString& text) {
                 return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
             },
-        // The texts of the folder the program was started in.
-        .textFolder = QDir::currentPath(),
+        .textFolder = startingStoryFolder(startup.appFolder(), state.IniPath),
         .readText = ReadTextFile,
         .runInBackground = RunOnThreadPool,
         .randomInRange = [](qint32 low, qint32 high) { return RandomInRange(low, high); },
@@ -52,6 +73,12 @@ int CompositionRoot::run(QApplication& application)
                      Qt::QueuedConnection);
     if (!window.Form_Load())
         return 1;
+    auto* opener = new StoryOpener(window);
+    new StoryDropTarget(window, *opener);
+    new StoryFolderChooser(
+        window, StoryFolderChooser::askWithDesktopDialog,
+        [iniPath = state.IniPath](const QString& folder) { RememberStoryFolder(iniPath, folder); });
+    QObject::connect(&handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
     window.show();
     const int status = application.exec();
     // A text still being read in the background is finished with before anything goes away.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LockFileStartupServices.h"
 
+#include "app/StoryHandoffServer.h"
 #include "core/startup/ProgramPaths.h"
 #include "ui/about/FavolinoMessageBox.h"
 
@@ -11,10 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 bool LockFileStartupServices::isAnotherInstanceRunning()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(u"favolino.lock"_s));
+    m_lock = std::make_unique<QLockFile>(QDir(runtimeFolder()).filePath(u"favolino.lock"_s));
     // A lock is stale only when the copy that took it is no longer running, however old it is.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
@@ -31,4 +29,15 @@ void LockFileStartupServices::showMessage(const QString& text, MessageIcon icon)
 QString LockFileStartupServices::appFolder() const
 {
     return AppFolder();
+}
+
+bool LockFileStartupServices::handOverToRunningCopy(const QString& path)
+{
+    return StoryHandoffServer::send(path);
+}
+
+QString LockFileStartupServices::runtimeFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QDir::tempPath() : folder;
 }

@@ -8,8 +8,9 @@
 #include <memory>
 
 // Start-up's services for the real program: one running copy per user, found by a lock file in
-// the user's runtime folder (a lock left behind by a copy that died is taken over), message
-// boxes titled "Favolino", and the folder of the executable.
+// the user's runtime folder (a lock left behind by a copy that died is taken over), a story
+// handed to that copy when a second one is started with it, message boxes titled "Favolino",
+// and the folder of the executable.
 class LockFileStartupServices : public StartupServices
 {
 public:
@@ -17,6 +18,10 @@ public:
     bool isAnotherInstanceRunning() override;
     void showMessage(const QString& text, MessageIcon icon) override;
     QString appFolder() const override;
+    bool handOverToRunningCopy(const QString& path) override;
+
+    // The user's runtime folder (the temporary folder when there is none).
+    static QString runtimeFolder();
 
 private:
     std::unique_ptr<QLockFile> m_lock;

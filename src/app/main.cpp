@@ -1,13 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CompositionRoot.h"
+#include "core/startup/CommandLineOptions.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// "--help" and "--version" are answered before any window system is touched, so they also
+// work without a display.
+bool answeredOnTheTerminal(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QString text;
+    switch (RequestOf(arguments)) {
+    case CommandLineRequest::Help:
+        text = HelpText();
+        break;
+    case CommandLineRequest::Version:
+        text = VersionText(QStringLiteral(FAVOLINO_VERSION));
+        break;
+    case CommandLineRequest::Run:
+        return false;
+    }
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (answeredOnTheTerminal(argc, argv))
+        return 0;
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Favolino"_s);
     QApplication::setApplicationVersion(QStringLiteral(FAVOLINO_VERSION));

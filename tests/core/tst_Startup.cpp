@@ -16,6 +16,8 @@ class FakeStartupServices : public StartupServices
 {
 public:
     bool anotherInstance = false;
+    bool runningCopyTakesStories = false;
+    QStringList handedOver;
     QString folder;
     mutable QStringList calls;
     QList<QPair<QString, MessageIcon>> messages;
@@ -40,6 +42,12 @@ public:
         calls.append(u"settingsPath"_s);
         return StartupServices::settingsPath(appFolder);
     }
+    bool handOverToRunningCopy(const QString& path) override
+    {
+        calls.append(u"handOverToRunningCopy"_s);
+        handedOver.append(path);
+        return runningCopyTakesStories;
+    }
 };
 
 void createFile(const QString& path)
@@ -59,6 +67,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void aSecondCopyShowsItsMessageAndReadsNothingElse();
+    void aSecondCopyHandsItsStoryToTheRunningCopy_data();
+    void aSecondCopyHandsItsStoryToTheRunningCopy();
     void withoutCharactersTheProgramEnds();
     void startsNormallyWithTheCharactersFound();
     void takesTheStoryFromTheCommandLine();
@@ -93,7 +103,8 @@ void TestStartup::aSecondCopyShowsItsMessageAndReadsNothingElse()
     ProgramState state;
     const ProgramState before;
     QVERIFY(!Main(m_services, {story}, state));
-    QCOMPARE(m_services.calls, (QStringList{u"isAnotherInstanceRunning"_s, u"showMessage"_s}));
+    QCOMPARE(m_services.calls, (QStringList{u"isAnotherInstanceRunning"_s,
+                                            u"handOverToRunningCopy"_s, u"showMessage"_s}));
     QCOMPARE(m_services.messages.size(), 1);
     QCOMPARE(m_services.messages.first().first, u"Il programma è già attivo."_s);
     QCOMPARE(m_services.messages.first().second, MessageIcon::Information);
@@ -101,6 +112,48 @@ void TestStartup::aSecondCopyShowsItsMessageAndReadsNothingElse()
     QCOMPARE(state.IniPath, before.IniPath);
     QCOMPARE(state.AutoStart, false);
     QCOMPARE(state.AutoStartFile, QString());
+}
+
+void TestStartup::aSecondCopyHandsItsStoryToTheRunningCopy_data()
+{
+    QTest::addColumn<QString>("storyName"); // "" for no command line
+    QTest::addColumn<bool>("runningCopyTakesIt");
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<QStringList>("calls");
+    const QString running = u"isAnotherInstanceRunning"_s;
+    const QString handOver = u"handOverToRunningCopy"_s;
+    const QString message = u"showMessage"_s;
+    QTest::newRow("a story taken by the running copy ends the second without a message")
+        << u"La volpe.txt"_s << true << true << QStringList{running, handOver};
+    QTest::newRow("a running copy that does not answer leaves the message")
+        << u"La volpe.txt"_s << false << false << QStringList{running, handOver, message};
+    QTest::newRow("without a story the running copy is not contacted")
+        << QString() << true << false << QStringList{running, message};
+    QTest::newRow("a file that does not exist is no story")
+        << u"Nessuna storia.txt"_s << true << false << QStringList{running, message};
+}
+
+void TestStartup::aSecondCopyHandsItsStoryToTheRunningCopy()
+{
+    QFETCH(QString, storyName);
+    QFETCH(bool, runningCopyTakesIt);
+    QFETCH(bool, handedOver);
+    QFETCH(QStringList, calls);
+    createFile(m_services.folder + u"characters/Merlin.fav"_s);
+    createFile(m_root->filePath(u"La volpe.txt"_s));
+    m_services.anotherInstance = true;
+    m_services.runningCopyTakesStories = runningCopyTakesIt;
+    const QStringList arguments =
+        storyName.isEmpty() ? QStringList() : QStringList{m_root->filePath(storyName)};
+
+    ProgramState state;
+    QVERIFY(!Main(m_services, arguments, state));
+    QCOMPARE(m_services.calls, calls);
+    QCOMPARE(state.HandedOver, handedOver);
+    if (calls.contains(u"handOverToRunningCopy"_s))
+        QCOMPARE(m_services.handedOver, arguments);
+    QCOMPARE(state.AutoStart, false);
+    QCOMPARE(state.IniPath, QString());
 }
 
 void TestStartup::withoutCharactersTheProgramEnds()

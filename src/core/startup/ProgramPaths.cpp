@@ -59,6 +59,12 @@ QString DataFolder(const QString& appFolder)
     return folder;
 }
 
+bool IsInstalledCopy(const QString& appFolder)
+{
+    const QString folder = WithTrailingSlash(appFolder);
+    return !folder.isEmpty() && DataFolder(folder) != folder;
+}
+
 QString CharactersFolder(const QString& appFolder)
 {
     return DataFolder(appFolder) + u"characters/"_s;
@@ -69,8 +75,7 @@ QString SettingsPath(const QString& appFolder)
     const QString folder = WithTrailingSlash(appFolder);
     // A portable copy keeps its settings beside itself; an installed one (its data lives in
     // ../share/favolino) never writes into a system folder such as /usr/bin, even as root.
-    const bool installed = DataFolder(folder) != folder;
-    if (!folder.isEmpty() && !installed && isWritableFolder(folder))
+    if (!folder.isEmpty() && !IsInstalledCopy(folder) && isWritableFolder(folder))
         return folder + settingsFileName;
     const QString configFolder =
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);

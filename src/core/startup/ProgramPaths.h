@@ -22,6 +22,9 @@ QString WithTrailingSlash(const QString& folder);
 bool FileExists(const QString& path);
 
 QString DataFolder(const QString& appFolder);
+// True for a program installed into the system (its data in ../share/favolino), false for a
+// portable copy or a build tree.
+bool IsInstalledCopy(const QString& appFolder);
 QString CharactersFolder(const QString& appFolder);
 
 // appFolder + "Favolino.ini" when the program folder is writable; else Favolino.ini in the

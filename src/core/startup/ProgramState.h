@@ -18,4 +18,5 @@ struct ProgramState
     QString IniPath;                 // full path of Favolino.ini
     QString CharactersFolder;        // where the character files are
     QString DataFolder;              // characters/ and help/ live below it
+    bool HandedOver = false;         // a second copy gave its story to the running one
 };

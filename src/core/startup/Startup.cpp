@@ -11,6 +11,11 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
           ProgramState& state)
 {
     if (services.isAnotherInstanceRunning()) {
+        // A story opened while the program runs is read by the copy already on screen.
+        const QString story = AutoStartFileFor(CommandLineText(argumentsAfterProgramName));
+        state.HandedOver = !story.isEmpty() && services.handOverToRunningCopy(story);
+        if (state.HandedOver)
+            return false;
         services.showMessage(AlreadyRunningMessage.toString(), MessageIcon::Information);
         return false;
     }

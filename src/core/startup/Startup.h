@@ -16,7 +16,8 @@
 inline constexpr QStringView AlreadyRunningMessage = u"Il programma è già attivo.";
 inline constexpr QStringView NoCharacterMessage = u"Nessun personaggio installato.";
 
-// True: the state is complete and the caller shows the main window. False: a message has been
-// shown and the process ends. A second copy reads and changes nothing besides the message.
+// True: the state is complete and the caller shows the main window. False: the process ends,
+// either after a message or, for a second copy started with a story, once the running copy has
+// taken the story (state.HandedOver). A second copy changes nothing else.
 bool Main(StartupServices& services, const QStringList& argumentsAfterProgramName,
           ProgramState& state);

@@ -7,3 +7,8 @@ QString StartupServices::settingsPath(const QString& appFolder)
 {
     return SettingsPath(appFolder);
 }
+
+bool StartupServices::handOverToRunningCopy(const QString& /*path*/)
+{
+    return false;
+}

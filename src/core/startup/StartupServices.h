@@ -25,4 +25,8 @@ public:
 
     // Full path of Favolino.ini for a program in appFolder.
     virtual QString settingsPath(const QString& appFolder);
+
+    // Asks the running copy to read the story at path as if the user had chosen it; true when
+    // that copy took it. The default has no way to reach another copy.
+    virtual bool handOverToRunningCopy(const QString& path);
 };

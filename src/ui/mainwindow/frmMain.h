@@ -8,6 +8,7 @@
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/MainWindowServices.h"
 
+#include <QListWidget>
 #include <QPoint>
 #include <QWidget>
 
@@ -49,6 +50,14 @@ public:
     Agent* agent() const { return m_agent.get(); }
     AgentCharacter* character() const { return m_character; }
     int colourScheme() const { return m_colourScheme; }
+    // The folder whose texts the list shows and from which a chosen one is read.
+    const QString& textFolder() const { return m_services.textFolder; }
+    void setTextFolder(const QString& folder)
+    {
+        m_services.textFolder = folder;
+        m_controls.fileLista->clear();
+        fillFileList();
+    }
     bool greeted() const { return m_greeted; }
 
 Q_SIGNALS:

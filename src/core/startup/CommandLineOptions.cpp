@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/startup/CommandLineOptions.h"
+
+#include "core/startup/CommandLine.h"
+#include "core/startup/ProgramPaths.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName)
+{
+    const QString text = CommandLineText(argumentsAfterProgramName);
+    if (FileExists(text))
+        return CommandLineRequest::Run;
+    if (text == u"--help"_s || text == u"-h"_s)
+        return CommandLineRequest::Help;
+    if (text == u"--version"_s)
+        return CommandLineRequest::Version;
+    return CommandLineRequest::Run;
+}
+
+QString HelpText()
+{
+    return u"Uso: favolino [STORIA]\n"
+           u"Legge ad alta voce le storie con un personaggio animato.\n"
+           u"\n"
+           u"Senza argomenti apre la finestra con l'elenco delle storie (file .txt).\n"
+           u"Con il percorso completo di un file di testo lo legge subito e si chiude\n"
+           u"alla fine della lettura; se Favolino è già aperto, la storia viene letta\n"
+           u"dalla finestra già aperta.\n"
+           u"\n"
+           u"Opzioni:\n"
+           u"  -h, --help     mostra questo aiuto ed esce\n"
+           u"      --version  mostra la versione ed esce\n"_s;
+}
+
+QString VersionText(const QString& version)
+{
+    return u"Favolino "_s + version + u'\n';
+}

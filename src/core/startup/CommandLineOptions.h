@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The two conventions every command-line program keeps: "--help" (or "-h") and "--version" print
+// a short text in Italian and end the program before any window opens. A command line that names
+// an existing file is always a story, even when the file is called like an option.
+
+enum class CommandLineRequest
+{
+    Run,     // start the program (with a story when the command line names one)
+    Help,    // print HelpText() and end
+    Version, // print VersionText() and end
+};
+
+CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName);
+
+// What "--help" prints, ending in a line break.
+QString HelpText();
+
+// What "--version" prints, ending in a line break.
+QString VersionText(const QString& version);

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/startup/StoryFolder.h"
+
+#include "core/settings/IniManager.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A section of its own, so that nothing the Options window writes can disturb it.
+const QString storiesSection = u"Storie"_s;
+const QString folderKey = u"Cartella"_s;
+
+bool isFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+IniManager settingsFile(const QString& iniPath)
+{
+    IniManager ini;
+    ini.setNome(iniPath);
+    ini.setSezione(storiesSection);
+    return ini;
+}
+
+} // namespace
+
+QString StartingStoryFolder(bool installedCopy, const QString& rememberedFolder,
+                            const QString& startFolder, const QString& documentsFolder,
+                            const QString& homeFolder)
+{
+    if (!installedCopy)
+        return startFolder;
+    for (const QString& folder : {rememberedFolder, documentsFolder})
+        if (isFolder(folder))
+            return folder;
+    return homeFolder;
+}
+
+QString RememberedStoryFolder(const QString& iniPath)
+{
+    return settingsFile(iniPath).Leggi(folderKey, QString());
+}
+
+bool RememberStoryFolder(const QString& iniPath, const QString& folder)
+{
+    return settingsFile(iniPath).Scrivi(folderKey, folder) != 0;
+}
