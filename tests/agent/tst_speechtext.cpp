@@ -300,6 +300,19 @@ void TestSpeechText::theVoiceHearsItsOwnWording_data()
     QTest::newRow("a numeral espeak-ng reads as an ordinal stays") << u"XLI"_s << u"XLI"_s;
     QTest::newRow("an article inside a heading stays")
         << u"LIBRO PER I RAGAZZI"_s << u"LIBRO PER I RAGAZZI"_s;
+    QTest::newRow("a title before a name") << u"il Sig. Rossi"_s << u"il signor Rossi"_s;
+    QTest::newRow("a lady's title") << u"la sig.ra Rossi"_s << u"la signora Rossi"_s;
+    QTest::newRow("a title glued to more letters stays") << u"Il Sig.Rossi"_s << u"Il Sig.Rossi"_s;
+    QTest::newRow("a saint") << u"S. Giovanni"_s << u"san Giovanni"_s;
+    QTest::newRow("a saint before a vowel") << u"S. Agostino"_s << u"sant'Agostino"_s;
+    QTest::newRow("a female saint") << u"S. Maria"_s << u"santa Maria"_s;
+    QTest::newRow("two saints") << u"i SS. Pietro e Paolo"_s << u"i santi Pietro e Paolo"_s;
+    QTest::newRow("etcetera") << u"pere ecc. e poi"_s << u"pere eccetera e poi"_s;
+    QTest::newRow("etcetera cut off by the splitter") << u"pere ecc"_s << u"pere eccetera"_s;
+    QTest::newRow("a page and a chapter") << u"pag. 5 e cap. 2"_s << u"pagina 5 e capitolo 2"_s;
+    QTest::newRow("n. without a number stays") << u"n. tre"_s << u"n. tre"_s;
+    QTest::newRow("a postscript") << u"P. S. Ricordati"_s << u"post scriptum Ricordati"_s;
+    QTest::newRow("initials before a name") << u"A. G. Barrili"_s << u"A G Barrili"_s;
     QTest::newRow("a numeral in a sentence stays")
         << u"Era il capitolo I"_s << u"Era il capitolo I"_s;
 }

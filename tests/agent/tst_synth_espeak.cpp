@@ -522,6 +522,14 @@ void TestSynthEspeak::theVoiceSaysWhatAReaderSays_data()
     QTest::newRow("a separator") << u"* * *"_s << u""_s;
     QTest::newRow("a tale's heading") << u"NOVELLA I"_s << u"novella prima"_s;
     QTest::newRow("a chapter's heading") << u"CAPITOLO VI"_s << u"capitolo sesto"_s;
+    QTest::newRow("a title, kept in its sentence by the splitter")
+        << u"Il Sig. Rossi salutò il dott. Bianchi"_s
+        << u"Il signor Rossi salutò il dottor Bianchi"_s;
+    QTest::newRow("a saint") << u"La festa di S. Giovanni"_s << u"La festa di San Giovanni"_s;
+    QTest::newRow("etcetera") << u"Mele, pere ecc. e poi noci"_s
+                              << u"Mele, pere eccetera e poi noci"_s;
+    QTest::newRow("a page") << u"Vedi pag. 5 e cap. 2"_s << u"Vedi pagina 5 e capitolo 2"_s;
+    QTest::newRow("initials") << u"Musica di G. Verdi"_s << u"Musica di G Verdi"_s;
     QTest::newRow("a thousand lire, kept whole by the splitter")
         << u"Costava 1.000 lire"_s << u"Costava mille lire"_s;
 }

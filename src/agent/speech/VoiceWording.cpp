@@ -69,6 +69,166 @@ qsizetype separatorAt(QStringView words, qsizetype at)
     return stars >= 2 ? end - at : 0;
 }
 
+// Abbreviations written with their full stop, and the words a reader says for them. Titles
+// are said before a name; "n." before a number; "ecc" also without its full stop, since a
+// sentence may end with it.
+struct Abbreviation
+{
+    QStringView written; // without its full stop; compared without regard to case
+    QStringView said;
+    enum class Before
+    {
+        Word,
+        Name,
+        Number,
+        Anything,
+    } before;
+};
+
+constexpr std::array<Abbreviation, 15> abbreviations = {{
+    {u"sig.ra", u"signora", Abbreviation::Before::Word},
+    {u"sigg", u"signori", Abbreviation::Before::Word},
+    {u"sig", u"signor", Abbreviation::Before::Word},
+    {u"dott", u"dottor", Abbreviation::Before::Word},
+    {u"prof", u"professor", Abbreviation::Before::Word},
+    {u"avv", u"avvocato", Abbreviation::Before::Word},
+    {u"ing", u"ingegner", Abbreviation::Before::Word},
+    {u"on", u"onorevole", Abbreviation::Before::Name},
+    {u"ecc", u"eccetera", Abbreviation::Before::Anything},
+    {u"pagg", u"pagine", Abbreviation::Before::Number},
+    {u"pag", u"pagina", Abbreviation::Before::Number},
+    {u"cap", u"capitolo", Abbreviation::Before::Number},
+    {u"n", u"numero", Abbreviation::Before::Number},
+    {u"SS", u"santi", Abbreviation::Before::Name},
+    {u"S", u"san", Abbreviation::Before::Name}, // or sant', santo, santa: saintBefore
+}};
+
+// What follows position at, past blanks: does it fit what the abbreviation stands before?
+bool fitsAfter(QStringView words, qsizetype at, Abbreviation::Before before)
+{
+    // A title stands apart from its name ("sig.ra" is no "sig." before "ra").
+    const bool nameFollows =
+        before == Abbreviation::Before::Word || before == Abbreviation::Before::Name;
+    if (nameFollows && (at >= words.size() || !words.at(at).isSpace()))
+        return false;
+    while (at < words.size() && words.at(at).isSpace())
+        ++at;
+    if (before == Abbreviation::Before::Anything)
+        return true;
+    if (at >= words.size())
+        return false;
+    const QChar c = words.at(at);
+    switch (before) {
+    case Abbreviation::Before::Word:
+        return c.isLetter();
+    case Abbreviation::Before::Name:
+        return c.isUpper() && at + 1 < words.size() && words.at(at + 1).isLower();
+    case Abbreviation::Before::Number:
+        return c.isDigit();
+    case Abbreviation::Before::Anything:
+        break;
+    }
+    return true;
+}
+
+// "S." is san, sant', santo or santa, after the name that follows ("San Giovanni",
+// "Sant'Anna", "Santo Stefano", "Santa Maria").
+QString saintBefore(QStringView words, qsizetype at)
+{
+    while (at < words.size() && words.at(at).isSpace())
+        ++at;
+    qsizetype end = at;
+    while (end < words.size() && words.at(end).isLetter())
+        ++end;
+    const QStringView name = words.mid(at, end - at);
+    if (name.isEmpty())
+        return u"san"_s;
+    if (isVowel(name.front()))
+        return u"sant'"_s;
+    static const QStringList masculineInA = {u"Luca"_s, u"Andrea"_s, u"Nicola"_s,  u"Mattia"_s,
+                                             u"Elia"_s, u"Enea"_s,   u"Battista"_s};
+    if (name.endsWith(u'a') && !masculineInA.contains(name))
+        return u"santa"_s;
+    const bool sBeforeConsonant = name.size() > 1 && name.front() == u'S' && !isVowel(name.at(1));
+    if (sBeforeConsonant || name.front() == u'Z')
+        return u"santo"_s;
+    return u"san"_s;
+}
+
+// "Sig. Rossi", "pag. 5", "ecc.": the abbreviation at at, with its full stop, as a change.
+qsizetype abbreviationAt(QStringView words, qsizetype at, QString* said)
+{
+    for (const Abbreviation& abbreviation : abbreviations) {
+        const qsizetype length = abbreviation.written.size();
+        if (at + length > words.size())
+            continue;
+        const QStringView candidate = words.mid(at, length);
+        const bool caseMatters = abbreviation.written.front().isUpper();
+        if (candidate.compare(abbreviation.written,
+                              caseMatters ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
+            continue;
+        const qsizetype end = at + length;
+        // "sig.ra" holds its full stop; the others are followed by theirs.
+        const bool fullStop =
+            abbreviation.written.contains(u'.') || (end < words.size() && words.at(end) == u'.');
+        if (!fullStop) {
+            // Only "ecc" is said in full without its full stop (cut off by the splitter).
+            if (abbreviation.before != Abbreviation::Before::Anything ||
+                (end < words.size() && words.at(end).isLetterOrNumber()))
+                continue;
+        }
+        const qsizetype written =
+            fullStop && !abbreviation.written.contains(u'.') ? length + 1 : length;
+        if (!fitsAfter(words, at + written, abbreviation.before))
+            continue;
+        if (abbreviation.written != u"S") {
+            *said = abbreviation.said.toString();
+            return written;
+        }
+        *said = saintBefore(words, at + written);
+        if (!said->endsWith(u'\''))
+            return written;
+        qsizetype joined = at + written; // "Sant'Agostino" is said as one word
+        while (joined < words.size() && words.at(joined).isSpace())
+            ++joined;
+        return joined - at;
+    }
+    return 0;
+}
+
+// "G. Verdi", "P. S.": a single capital initial before a name or another initial. Its full
+// stop would make espeak-ng end a phrase; the postscript's "P. S." is said in full.
+qsizetype initialAt(QStringView words, qsizetype at, QString* said)
+{
+    if (!words.at(at).isUpper() || at + 2 >= words.size() || words.at(at + 1) != u'.')
+        return 0;
+    if (words.mid(at, 4) == u"P.S." || words.mid(at, 5) == u"P. S.") {
+        *said = u"post scriptum"_s;
+        return words.at(at + 2) == u'S' ? 4 : 5;
+    }
+    qsizetype next = at + 2;
+    while (next < words.size() && words.at(next) == u' ')
+        ++next;
+    if (next == at + 2 || next >= words.size() || !words.at(next).isUpper())
+        return 0;
+    const bool name = next + 1 < words.size() && words.at(next + 1).isLower();
+    const bool initial = next + 1 < words.size() && words.at(next + 1) == u'.';
+    if (!name && !initial)
+        return 0;
+    *said = words.at(at);
+    return 2;
+}
+
+// An abbreviation or an initial starting a word at at: its length, and what is said for it.
+qsizetype shortFormAt(QStringView words, qsizetype at, QString* said)
+{
+    if (!startsWord(words, at))
+        return 0;
+    if (const qsizetype length = abbreviationAt(words, at, said))
+        return length;
+    return initialAt(words, at, said);
+}
+
 constexpr std::array<QStringView, 10> masculineOrdinals = {
     u"primo", u"secondo", u"terzo",  u"quarto", u"quinto",
     u"sesto", u"settimo", u"ottavo", u"nono",   u"decimo",
@@ -131,6 +291,9 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
         } else if (const qsizetype stars = separatorAt(words, i)) {
             found.append({i, stars, {}});
             i += stars;
+        } else if (QString said; const qsizetype written = shortFormAt(words, i, &said)) {
+            found.append({i, written, said});
+            i += written;
         } else if (startsWord(words, i) && i + 3 < words.size() &&
                    (words.mid(i, 2).compare(u"ch", Qt::CaseInsensitive) == 0 ||
                     words.mid(i, 2).compare(u"gl", Qt::CaseInsensitive) == 0) &&

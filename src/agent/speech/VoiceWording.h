@@ -10,7 +10,7 @@
 // the characters of the shown text it stands for, so the synthesizer's word positions still
 // map back to the words shown.
 //
-// The rules, in the order they are tried at each position (checked against espeak-ng 1.51's
+// The rules (each checked against espeak-ng 1.51's
 // Italian phonemes, `espeak-ng -v it -x`):
 //
 // | shown                              | heard        | why                                      |
@@ -26,6 +26,18 @@
 // | "* * *", "***"                     | nothing      | a separator is a pause, not "asterisco"  |
 // | a Roman numeral I to X ending a    | its ordinal  | "NOVELLA I" is "novella prima", not "i"; |
 // | heading in capitals, or alone      | ("primo")    | "CAPITOLO VI" "capitolo sesto", not "vi" |
+// | "Sig.", "sigg.", "sig.ra", "dott.",| "signor",    | espeak-ng says "sig", "dott" and ends a  |
+// | "prof.", "avv.", "ing." before a   | "signori",   | phrase at the full stop                  |
+// | word; "on." before a name          | ..., "onorevole"                                        |
+// | "S.", "SS." before a name          | "san", "sant'", "santo", "santa", "santi"               |
+// | "ecc." (also "ecc")                | "eccetera"   |                                          |
+// | "pag.", "pagg.", "cap.", "n."      | "pagina", "pagine", "capitolo", "numero"                |
+// | before a number                    |              |                                          |
+// | "P. S.", "P.S."                    | "post scriptum"                                         |
+// | an initial before a name ("G.      | "G Verdi"    | its full stop would end a phrase         |
+// | Verdi", "A. G. Barrili")           |              |                                          |
+//
+// The sentence splitter keeps these full stops inside their sentence (SentenceBreakRules).
 class VoiceWording
 {
 public:
