@@ -313,6 +313,9 @@ void TestSpeechText::theVoiceHearsItsOwnWording_data()
     QTest::newRow("n. without a number stays") << u"n. tre"_s << u"n. tre"_s;
     QTest::newRow("a postscript") << u"P. S. Ricordati"_s << u"post scriptum Ricordati"_s;
     QTest::newRow("initials before a name") << u"A. G. Barrili"_s << u"A G Barrili"_s;
+    QTest::newRow("a time of day") << u"alle 3.30 in punto"_s << u"alle 3 e 30 in punto"_s;
+    QTest::newRow("a thousand is no time") << u"1.000 lire"_s << u"1.000 lire"_s;
+    QTest::newRow("a date is no time") << u"il 3.10.1890"_s << u"il 3.10.1890"_s;
     QTest::newRow("a numeral in a sentence stays")
         << u"Era il capitolo I"_s << u"Era il capitolo I"_s;
 }

@@ -530,6 +530,8 @@ void TestSynthEspeak::theVoiceSaysWhatAReaderSays_data()
                               << u"Mele, pere eccetera e poi noci"_s;
     QTest::newRow("a page") << u"Vedi pag. 5 e cap. 2"_s << u"Vedi pagina 5 e capitolo 2"_s;
     QTest::newRow("initials") << u"Musica di G. Verdi"_s << u"Musica di G Verdi"_s;
+    QTest::newRow("a time of day")
+        << u"Partì alle 3.30 in punto"_s << u"Partì alle tre e 30 in punto"_s;
     QTest::newRow("a thousand lire, kept whole by the splitter")
         << u"Costava 1.000 lire"_s << u"Costava mille lire"_s;
 }

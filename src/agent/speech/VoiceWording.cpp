@@ -219,6 +219,26 @@ qsizetype initialAt(QStringView words, qsizetype at, QString* said)
     return 2;
 }
 
+// The full stop of "3.30" or "18.45" (hours up to 24, then two digits of minutes), which
+// espeak-ng reads "tre punto trenta".
+bool isTimeOfDayStop(QStringView words, qsizetype at)
+{
+    if (words.at(at) != u'.' || at == 0 || at + 2 >= words.size())
+        return false;
+    qsizetype start = at;
+    while (start > 0 && words.at(start - 1).isDigit())
+        --start;
+    const qsizetype hourDigits = at - start;
+    if (hourDigits < 1 || hourDigits > 2 || !startsWord(words, start))
+        return false;
+    const QChar tens = words.at(at + 1);
+    if (!tens.isDigit() || tens > u'5' || !words.at(at + 2).isDigit())
+        return false;
+    if (at + 3 < words.size() && (words.at(at + 3).isLetterOrNumber() || words.at(at + 3) == u'.'))
+        return false;
+    return words.mid(start, hourDigits).toInt() <= 24;
+}
+
 // An abbreviation or an initial starting a word at at: its length, and what is said for it.
 qsizetype shortFormAt(QStringView words, qsizetype at, QString* said)
 {
@@ -291,6 +311,9 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
         } else if (const qsizetype stars = separatorAt(words, i)) {
             found.append({i, stars, {}});
             i += stars;
+        } else if (isTimeOfDayStop(words, i)) {
+            found.append({i, 1, u" e "_s}); // "alle 3.30" is "alle tre e trenta"
+            ++i;
         } else if (QString said; const qsizetype written = shortFormAt(words, i, &said)) {
             found.append({i, written, said});
             i += written;

@@ -34,6 +34,7 @@
 // | "pag.", "pagg.", "cap.", "n."      | "pagina", "pagine", "capitolo", "numero"                |
 // | before a number                    |              |                                          |
 // | "P. S.", "P.S."                    | "post scriptum"                                         |
+// | a time "3.30", "18.45"             | "3 e 30"     | espeak-ng says "tre punto trenta"        |
 // | an initial before a name ("G.      | "G Verdi"    | its full stop would end a phrase         |
 // | Verdi", "A. G. Barrili")           |              |                                          |
 //
