@@ -310,6 +310,7 @@ void TestSpeechText::theVoiceHearsItsOwnWording_data()
     QTest::newRow("etcetera") << u"pere ecc. e poi"_s << u"pere eccetera e poi"_s;
     QTest::newRow("etcetera cut off by the splitter") << u"pere ecc"_s << u"pere eccetera"_s;
     QTest::newRow("a page and a chapter") << u"pag. 5 e cap. 2"_s << u"pagina 5 e capitolo 2"_s;
+    QTest::newRow("a price") << u"L. 8.50"_s << u"lire 8 e 50"_s;
     QTest::newRow("n. without a number stays") << u"n. tre"_s << u"n. tre"_s;
     QTest::newRow("a postscript") << u"P. S. Ricordati"_s << u"post scriptum Ricordati"_s;
     QTest::newRow("initials before a name") << u"A. G. Barrili"_s << u"A G Barrili"_s;

@@ -53,7 +53,7 @@ void TestRealTexts::storiesHaveTheirSentences_data()
         << 335;
     QTest::newRow("a whole book of stories")
         << u"texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s << 5841 << u"[Copertina]"_s
-        << 5758;
+        << 5737;
 }
 
 void TestRealTexts::storiesHaveTheirSentences()
@@ -63,6 +63,10 @@ void TestRealTexts::storiesHaveTheirSentences()
     QFETCH(QString, firstSentence);
 
     const std::optional<QString> text = ReadTextFile(testData(file));
+    if (sentences < 0) {
+        QVERIFY2(!text.has_value(), qPrintable(file));
+        return;
+    }
     QVERIFY2(text.has_value(), qPrintable(file));
     StringTokenizer tokenizer;
     const ReadingScript script = BuildSpeechScript(tokenizer, *text, sentenceDelimiters);
@@ -113,8 +117,9 @@ void TestRealTexts::badFilesGiveSentencesOrNothing_data()
         << u"bad/frittatina.nul-inside-and-padding.cp1252-crlf.txt"_s << 20;
     QTest::newRow("the UTF-8 decoder stress test is read as Windows-1252")
         << u"bad/kuhn_UTF-8-test.txt"_s << 470;
-    QTest::newRow("a picture named .txt gives its header and two blank lines as sentences")
-        << u"bad/afl_not_kitty.png.renamed.txt"_s << 5;
+    // -1: the file is refused as not a text.
+    QTest::newRow("a picture named .txt is refused")
+        << u"bad/afl_not_kitty.png.renamed.txt"_s << -1;
 }
 
 void TestRealTexts::badFilesGiveSentencesOrNothing()
@@ -123,6 +128,10 @@ void TestRealTexts::badFilesGiveSentencesOrNothing()
     QFETCH(int, sentences);
 
     const std::optional<QString> text = ReadTextFile(testData(file));
+    if (sentences < 0) {
+        QVERIFY2(!text.has_value(), qPrintable(file));
+        return;
+    }
     QVERIFY2(text.has_value(), qPrintable(file));
     StringTokenizer tokenizer;
     const ReadingScript script = BuildSpeechScript(tokenizer, *text, sentenceDelimiters);

@@ -61,6 +61,8 @@ void TestSentenceBreakRules::splitsAsAReaderReads_data()
         << u"Vedi pag. 5 e cap. 2 del libro."_s << QStringList{u"Vedi pag. 5 e cap. 2 del libro"_s};
     QTest::newRow("a numbered house") << u"Abitava in via Roma n. 3 da anni."_s
                                       << QStringList{u"Abitava in via Roma n. 3 da anni"_s};
+    QTest::newRow("a price in lire")
+        << u"Prezzo: L. 8.50 il volume."_s << QStringList{u"Prezzo: L. 8.50 il volume"_s};
     QTest::newRow("initials of a name")
         << u"Musica di G. Verdi. Fine."_s << QStringList{u"Musica di G. Verdi"_s, u" Fine"_s};
     QTest::newRow("a postscript's two initials")
@@ -127,7 +129,7 @@ void TestSentenceBreakRules::abbreviationsAreListedOnce_data()
     for (const QString& title : {u"sig"_s, u"Sig"_s, u"sigg"_s, u"sig.ra"_s, u"dott"_s, u"Prof"_s,
                                  u"avv"_s, u"ing"_s, u"on"_s, u"S"_s, u"SS"_s})
         QTest::addRow("%s is a title", qPrintable(title)) << title << true << false;
-    for (const QString& word : {u"ecc"_s, u"pag"_s, u"pagg"_s, u"cap"_s, u"n"_s})
+    for (const QString& word : {u"ecc"_s, u"pag"_s, u"pagg"_s, u"cap"_s, u"n"_s, u"L"_s})
         QTest::addRow("%s is an abbreviation", qPrintable(word)) << word << false << true;
     for (const QString& word : {u"s"_s, u"sera"_s, u"casa"_s, u"e"_s})
         QTest::addRow("%s is an ordinary word", qPrintable(word)) << word << false << false;

@@ -85,7 +85,7 @@ struct Abbreviation
     } before;
 };
 
-constexpr std::array<Abbreviation, 15> abbreviations = {{
+constexpr std::array<Abbreviation, 16> abbreviations = {{
     {u"sig.ra", u"signora", Abbreviation::Before::Word},
     {u"sigg", u"signori", Abbreviation::Before::Word},
     {u"sig", u"signor", Abbreviation::Before::Word},
@@ -99,6 +99,7 @@ constexpr std::array<Abbreviation, 15> abbreviations = {{
     {u"pag", u"pagina", Abbreviation::Before::Number},
     {u"cap", u"capitolo", Abbreviation::Before::Number},
     {u"n", u"numero", Abbreviation::Before::Number},
+    {u"L", u"lire", Abbreviation::Before::Number},
     {u"SS", u"santi", Abbreviation::Before::Name},
     {u"S", u"san", Abbreviation::Before::Name}, // or sant', santo, santa: saintBefore
 }};

@@ -31,7 +31,7 @@
 // | word; "on." before a name          | ..., "onorevole"                                        |
 // | "S.", "SS." before a name          | "san", "sant'", "santo", "santa", "santi"               |
 // | "ecc." (also "ecc")                | "eccetera"   |                                          |
-// | "pag.", "pagg.", "cap.", "n."      | "pagina", "pagine", "capitolo", "numero"                |
+// | "pag.", "pagg.", "cap.", "n.", "L."| "pagina", "pagine", "capitolo", "numero", "lire"        |
 // | before a number                    |              |                                          |
 // | "P. S.", "P.S."                    | "post scriptum"                                         |
 // | a time "3.30", "18.45"             | "3 e 30"     | espeak-ng says "tre punto trenta"        |

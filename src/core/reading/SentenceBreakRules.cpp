@@ -14,8 +14,8 @@ constexpr std::array<QStringView, 8> titles = {
 constexpr std::array<QStringView, 2> saints = {u"S", u"SS"};
 
 // Abbreviations that a sentence may also end with ("… mele, pere ecc."): the full stop goes on
-// only when lower case or a number follows.
-constexpr std::array<QStringView, 5> abbreviations = {u"ecc", u"pag", u"pagg", u"cap", u"n"};
+// only when lower case or a number follows ("L. 8.50" is a price in lire).
+constexpr std::array<QStringView, 6> abbreviations = {u"ecc", u"pag", u"pagg", u"cap", u"n", u"L"};
 
 bool isLineBreak(QChar c)
 {

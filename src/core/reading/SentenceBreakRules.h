@@ -9,7 +9,7 @@
 // - a full stop after a title that a name follows ("Sig. Rossi", "dott. Bianchi", "S. Giovanni",
 //   "sig.ra"), on the same line or the next;
 // - a full stop after a common abbreviation when the text goes on in lower case or with a
-//   number ("ecc. e poi", "pag. 5", "cap. 2", "n. 3");
+//   number ("ecc. e poi", "pag. 5", "cap. 2", "n. 3", "L. 8.50");
 // - a full stop after a single capital initial when a capitalised name or another initial
 //   follows on the same line ("P. S.", "G. Verdi");
 // - a piece with no letter and no digit (")", "»", "—", "_", "?") that follows on the same line:
