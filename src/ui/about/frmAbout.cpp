@@ -6,6 +6,8 @@
 #include "ui/about/AboutLinks.h"
 #include "ui/about/ClickableLabel.h"
 #include "ui/about/GuideText.h"
+#include "ui/accessibility/AccessibleControls.h"
+#include "ui/accessibility/FocusRing.h"
 #include "ui/options/HandCursor.h"
 
 #include <QFileInfo>
@@ -15,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrlQuery>
+
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,6 +75,9 @@ Picture* picture(QWidget* parent, const QString& objectName, const QString& file
         image->setPixmap(QIcon(file).pixmap(32, 32));
     else
         image->setPixmap(QPixmap(file));
+    // A picture that does nothing is decoration, which a screen reader passes over.
+    if constexpr (std::is_same_v<Picture, QLabel>)
+        AccessibleControls::markDecorative(image);
     return image;
 }
 
@@ -93,10 +100,13 @@ frmAbout::frmAbout(const QVersionNumber& version, QString helpFile, Services ser
     setWindowIcon(QIcon(u":/icons/app.svg"_s));
     setFont(arial(8.25));
     setFixedSize(px(5265), px(7440));
+    AccessibleControls::install();
     createPictures();
     createControls();
     connectClicks();
+    setTabOrder();
     Form_Load(version);
+    FocusRing::install(*this);
 }
 
 frmAbout::~frmAbout() = default;
@@ -263,13 +273,26 @@ void frmAbout::Form_Load(const QVersionNumber& version)
     ShowingGuide = false;
 }
 
+void frmAbout::setTabOrder()
+{
+    // As the window reads when the guide is shown: the guide, the links, the icons, "Chiudi".
+    const QList<QWidget*> chain{txtHelp,    lblMiaEmail, lblSitoUno, imgSitoDue,  lblSintesiVocale,
+                                imgHelp[0], imgHelp[1],  imgPrinter, lblVerifica, Command1};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
 void frmAbout::imgHelp_Click()
 {
+    // The icon that was pressed gives way to the other one, and so does the keyboard focus.
+    const bool hadFocus = imgHelp[0]->hasFocus() || imgHelp[1]->hasFocus();
     ShowingGuide = !ShowingGuide;
     imgHelp[0]->setVisible(!ShowingGuide);
     imgHelp[1]->setVisible(ShowingGuide);
     txtHelp->setVisible(ShowingGuide);
     imgPrinter->setVisible(ShowingGuide);
+    if (hadFocus)
+        imgHelp[ShowingGuide ? 1 : 0]->setFocus(Qt::TabFocusReason);
 }
 
 QUrl frmAbout::mailUrl() const

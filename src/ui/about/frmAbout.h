@@ -58,6 +58,7 @@ private:
     void createControls();
     void createPictures();
     void connectClicks();
+    void setTabOrder();
     void Form_Load(const QVersionNumber& version);
     void imgHelp_Click();
     void lblMiaEmail_Click();

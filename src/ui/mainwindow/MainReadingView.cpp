@@ -40,6 +40,8 @@ void MainReadingView::setBusy(bool busy)
 void MainReadingView::setSentenceCounter(qint32 current, qint32 last)
 {
     m_controls.lbCountFrasi->setText(QString::number(current) + u'\n' + QString::number(last));
+    m_controls.lbCountFrasi->setAccessibleName(u"frase %1 di %2"_s.arg(current).arg(last));
+    m_controls.PicScrollString->setSentencePosition(current, last);
 }
 
 void MainReadingView::setSentenceText(const QString& text)

@@ -3,6 +3,7 @@
 
 #include "ui/Twips.h"
 #include "ui/mainwindow/CharacterBackdrop.h"
+#include "ui/mainwindow/MainWindowAccessibility.h"
 #include "ui/mainwindow/SeekBar.h"
 #include "ui/mainwindow/SelectionKeeper.h"
 #include "ui/mainwindow/TextProgressBar.h"
@@ -241,6 +242,8 @@ MainWindowControls::MainWindowControls(QWidget* window)
     MainMenu = named(new QMenu(u"Link"_s, window), u"MainMenu"_s);
     menulink = MainMenu->addAction(u"Crea un link sul desktop"_s);
     menulink->setObjectName(u"menulink"_s);
+
+    PrepareMainWindowAccessibility(*window, *this);
 }
 
 void MainWindowControls::ArrangeParchment()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mainwindow/SeekBar.h"
 
+#include <QAccessible>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,4 +84,14 @@ void SeekBar::mouseMoveEvent(QMouseEvent* event)
 void SeekBar::mouseReleaseEvent(QMouseEvent* event)
 {
     Q_EMIT mouseReleased(event->position().x());
+}
+
+void SeekBar::setSentencePosition(qint32 sentence, qint32 lastSentence)
+{
+    if (sentence == m_sentence && lastSentence == m_lastSentence)
+        return;
+    m_sentence = sentence;
+    m_lastSentence = lastSentence;
+    QAccessibleValueChangeEvent change(this, sentence);
+    QAccessible::updateAccessibility(&change);
 }

@@ -24,6 +24,10 @@ public:
     int cursorLeft() const;
     void setStripColour(const QColor& colour);
     QColor stripColour() const;
+    // The sentence the strip stands for, out of the last one, for assistive technology.
+    void setSentencePosition(qint32 sentence, qint32 lastSentence);
+    qint32 sentence() const { return m_sentence; }
+    qint32 lastSentence() const { return m_lastSentence; }
 
 Q_SIGNALS:
     void mousePressed(double x);
@@ -39,4 +43,6 @@ protected:
 private:
     QWidget* m_strip;
     QLabel* m_cursor;
+    qint32 m_sentence = 0;
+    qint32 m_lastSentence = 0;
 };

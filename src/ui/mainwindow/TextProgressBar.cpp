@@ -27,6 +27,7 @@ std::optional<std::pair<QColor, QColor>> TextProgressBar::rowColours(int scheme,
 
 void TextProgressBar::DrawTextProgress(qint32 amount)
 {
+    m_amount = amount;
     QImage& surface = drawingSurface();
     QPainter painter(&surface);
     const int rows = height(); // the outer height: the last rows fall under the border

@@ -26,10 +26,14 @@ public:
     // drawn in its background colour across the whole width, then, when amount > 0, in its
     // progress colour over amount + 5 pixels.
     void DrawTextProgress(qint32 amount);
+    // The pixels filled by the last drawing, out of FullAmount (the whole text).
+    qint32 amount() const { return m_amount; }
+    static constexpr qint32 FullAmount = 530;
 
     // Background and progress colour of row i for a colour family; nothing for an unknown one.
     static std::optional<std::pair<QColor, QColor>> rowColours(int scheme, int row);
 
 private:
     int m_scheme = 0;
+    qint32 m_amount = 0;
 };

@@ -5,9 +5,12 @@
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/SettingsWriter.h"
 #include "ui/Twips.h"
+#include "ui/accessibility/AccessibleControls.h"
+#include "ui/accessibility/FocusRing.h"
 #include "ui/options/DrawDropShadow.h"
 #include "ui/options/HandCursor.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -90,10 +93,13 @@ frmOpzioni::frmOpzioni(const ProgramState& state, QWidget* parent)
     setWindowIcon(QIcon(u":/icons/app.svg"_s));
     setFont(arial(8.25));
     setFixedSize(px(4455), px(5940));
+    AccessibleControls::install();
     createIcons();
     createControls();
+    groupAndName();
     connectChanges();
     Form_Load();
+    FocusRing::install(*this);
 }
 
 frmOpzioni::~frmOpzioni() = default;
@@ -105,7 +111,30 @@ void frmOpzioni::createIcons()
         image->setObjectName(u"Image"_s + QString::number(i + 1));
         image->setGeometry(0, px(IconTops[i]), 32, 32);
         image->setPixmap(QIcon(OptionsIcons[i]).pixmap(32, 32));
+        AccessibleControls::markDecorative(image);
     }
+}
+
+void frmOpzioni::groupAndName()
+{
+    // Each set of option buttons is a group of its own: arrows move only inside it.
+    auto* lines = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        lines->addButton(optLineBallon[i]);
+        optLineBallon[i]->setAccessibleName(i == 0 ? u"1 riga nel fumetto"_s
+                                                   : u"%1 righe nel fumetto"_s.arg(i + 1));
+    }
+    auto* characters = new QButtonGroup(this);
+    for (QRadioButton* character : optChar)
+        characters->addButton(character);
+    const QString separatorNames[3] = {u"punto e virgola"_s, u"trattino"_s, u"due punti"_s};
+    for (int i = 0; i < 3; ++i)
+        ChkToken[i]->setAccessibleName(separatorNames[i]);
+    ChkTokenDefault[0]->setAccessibleName(u"a capo"_s);
+    ChkTokenDefault[1]->setAccessibleName(u"punto"_s);
+    HDimFont->setAccessibleName(u"Dimensioni del font"_s);
+    HDimFont->setFocusPolicy(Qt::StrongFocus);
+    HDimFont->setInvertedControls(false); // Right makes the font larger, as the bar grows
 }
 
 void frmOpzioni::createControls()

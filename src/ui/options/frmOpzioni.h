@@ -45,6 +45,8 @@ protected:
 
 private:
     void createControls();
+    // Option-button groups, names for assistive technology, and keys for the font-size bar.
+    void groupAndName();
     void createIcons();
     void connectChanges();
     void Form_Load();

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/mainwindow/MainWindowKeyboard.h"
+
+#include "core/reading/ReadingView.h"
+#include "ui/mainwindow/MainWindowControls.h"
+#include "ui/mainwindow/VolumeBar.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool canTakeFocus(const QWidget* widget)
+{
+    return widget && widget->isEnabled() && widget->isVisible();
+}
+
+} // namespace
+
+MainWindowKeyboard::MainWindowKeyboard(QWidget& window, MainWindowControls& controls)
+    : QObject(&window), m_window(window), m_controls(controls)
+{
+    m_controls.Hvolume->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys are inverted by default; the volume's arrows point where they move.
+    m_controls.Hvolume->setInvertedControls(false);
+    setTabOrder();
+    m_window.installEventFilter(this);
+    m_controls.fileLista->installEventFilter(this);
+    m_controls.txtTestoLetto->installEventFilter(this);
+    for (QPushButton* button : m_controls.cmdControl)
+        button->installEventFilter(this);
+    for (QPushButton* button :
+         {m_controls.cmdLeggiFile, m_controls.cmdOpzioni, m_controls.cmdAbout, m_controls.cmdEsci})
+        button->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (m_controls.cmdControl.contains(old))
+            followDisabledButton(old);
+    });
+}
+
+void MainWindowKeyboard::setTabOrder()
+{
+    const auto button = [this](ReadingButton which) {
+        return static_cast<QWidget*>(m_controls.cmdControl.at(int(which)));
+    };
+    // The list and the sentence box share one place at the top right; "Leggi" is below the
+    // character; then the reading buttons as they stand ("Avanti" left of "Indietro"), then the
+    // bottom row.
+    const QList<QWidget*> chain{m_controls.fileLista,
+                                m_controls.txtTestoLetto,
+                                m_controls.cmdLeggiFile,
+                                button(ReadingButton::Pausa),
+                                button(ReadingButton::Riprendi),
+                                button(ReadingButton::Avanti),
+                                button(ReadingButton::Indietro),
+                                button(ReadingButton::Termina),
+                                m_controls.Hvolume,
+                                m_controls.cmdOpzioni,
+                                m_controls.cmdAbout,
+                                m_controls.cmdEsci};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+QWidget* MainWindowKeyboard::counterpartOf(QWidget* button) const
+{
+    QWidget* pause = m_controls.cmdControl.at(int(ReadingButton::Pausa));
+    QWidget* resume = m_controls.cmdControl.at(int(ReadingButton::Riprendi));
+    QWidget* candidates[] = {button == pause ? resume : pause, button == pause ? pause : resume,
+                             m_controls.fileLista, m_controls.cmdLeggiFile};
+    for (QWidget* candidate : candidates)
+        if (candidate != button && canTakeFocus(candidate))
+            return candidate;
+    return nullptr;
+}
+
+void MainWindowKeyboard::followDisabledButton(QWidget* old)
+{
+    // The buttons' states settle only after the click that disabled this one, so the new focus
+    // is chosen once the click is over.
+    QMetaObject::invokeMethod(
+        this,
+        [this, button = QPointer<QWidget>(old)] {
+            if (!button || canTakeFocus(button))
+                return;
+            if (QWidget* next = counterpartOf(button))
+                next->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindowKeyboard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && watched == m_controls.fileLista &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        openListMenu();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_controls.fileLista &&
+        (key->key() == Qt::Key_Menu ||
+         (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier))) {
+        openListMenu();
+        return true;
+    }
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return QObject::eventFilter(watched, event);
+    // The sentence box would scroll with space; space is the reading's own key there.
+    if (watched == &m_window ||
+        (watched == m_controls.txtTestoLetto && key->key() == Qt::Key_Space))
+        return readingShortcut(key->key());
+    return pressFocusedButton(watched, key->key());
+}
+
+bool MainWindowKeyboard::pressFocusedButton(QObject* watched, int key)
+{
+    if (!isEnterKey(key))
+        return false;
+    if (watched == m_controls.fileLista) {
+        // As a double click: "Leggi" reads the selected text, when it is offered.
+        m_controls.cmdLeggiFile->click();
+        return true;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+// Reaches the window only when the focused control left the key alone.
+bool MainWindowKeyboard::readingShortcut(int key)
+{
+    const auto press = [this](ReadingButton which) {
+        QPushButton* button = m_controls.cmdControl.at(int(which));
+        if (!button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    };
+    switch (key) {
+    case Qt::Key_Space:
+        return press(ReadingButton::Pausa) || press(ReadingButton::Riprendi);
+    case Qt::Key_PageUp:
+        return press(ReadingButton::Indietro);
+    case Qt::Key_PageDown:
+        return press(ReadingButton::Avanti);
+    default:
+        return false;
+    }
+}
+
+void MainWindowKeyboard::openListMenu()
+{
+    QListWidget* list = m_controls.fileLista;
+    if (list->count() == 0)
+        return;
+    QListWidgetItem* item = list->currentItem() ? list->currentItem() : list->item(0);
+    const QRect row = list->visualItemRect(item);
+    m_controls.MainMenu->popup(list->viewport()->mapToGlobal(row.bottomLeft()));
+}
