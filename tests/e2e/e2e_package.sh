@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The Debian package, as a user gets it: made by scripts/package from the build folder of the
+# program under test (and checked there with lintian, desktop-file-validate and appstreamcli),
+# installed with apt, opened on a story the way a file manager opens it (gio open, through the
+# installed desktop entry), heard reading it; a second story opened while it reads is handed to
+# the running copy, which reads it instead and ends by itself; then the package is removed and
+# none of its files may be left.
+#
+# It installs into the system, so it runs only when asked: FAVOLINO_PACKAGE_TEST=1, as root
+# (or with sudo), with the services of scripts/test-services.
+set -uo pipefail
+
+if [ "${FAVOLINO_PACKAGE_TEST:-}" != 1 ]; then
+    echo "skipped: installs into the system; set FAVOLINO_PACKAGE_TEST=1 to run it"
+    exit 77
+fi
+if [ -z "${DISPLAY:-}" ] || [ -z "${FAVOLINO_TEST_SINK:-}" ]; then
+    echo "skipped: needs DISPLAY and FAVOLINO_TEST_SINK (source scripts/test-services)"
+    exit 77
+fi
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null || { echo "skipped: needs root or sudo"; exit 77; }
+    sudo="sudo -n"
+fi
+source_dir="${FAVOLINO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
+build="${FAVOLINO_BUILD_DIR:-$(cd "${FAVOLINO_BIN:-$source_dir/build/ci/bin}/.." && pwd)}"
+reaper="$source_dir/tests/e2e/reap_descendants.py"
+work="$(mktemp -d /tmp/favolino-e2e-package.XXXXXX)"
+chmod 755 "$work"
+bus=""
+recorder=""
+installed=""
+cleanup() {
+    [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+    [ -n "$bus" ] && kill "$bus" 2>/dev/null
+    [ -n "$installed" ] && $sudo apt-get remove -y -qq favolino >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# --- Making it -------------------------------------------------------------------------------
+if dpkg-query -W -f='${Status}' favolino 2>/dev/null | grep -q 'install ok installed'; then
+    echo "FAIL: favolino is already installed on this machine; remove it first"
+    exit 1
+fi
+bash "$source_dir/scripts/package" "$build" >"$work/package.txt" 2>&1 ||
+    { cat "$work/package.txt"; echo "FAIL: scripts/package failed"; exit 1; }
+cat "$work/package.txt"
+deb="$(tail -1 "$work/package.txt")"
+[ -f "$deb" ] || { echo "FAIL: no package at '$deb'"; exit 1; }
+dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | grep -v '/$' >"$work/files.txt"
+for wanted in /usr/bin/favolino /usr/share/applications/favolino.desktop \
+    /usr/share/metainfo/io.github.favolino.Favolino.metainfo.xml \
+    /usr/share/favolino/characters/Merlin.fav /usr/share/favolino/characters/Peedy.fav \
+    /usr/share/favolino/characters/Genie.fav /usr/share/favolino/characters/Robby.fav \
+    /usr/share/favolino/help/favolino.html /usr/share/icons/hicolor/scalable/apps/favolino.svg \
+    /usr/share/icons/hicolor/48x48/apps/favolino.png /usr/share/man/man1/favolino.1.gz \
+    /usr/share/man/it/man1/favolino.1.gz /usr/share/doc/favolino/copyright; do
+    grep -qx "$wanted" "$work/files.txt" || fail "the package lacks $wanted"
+done
+
+# --- Installing it ---------------------------------------------------------------------------
+cp "$deb" "$work/" && deb="$work/$(basename "$deb")"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >"$work/install.txt" 2>&1 ||
+    { cat "$work/install.txt"; echo "FAIL: apt-get could not install the package"; exit 1; }
+installed=1
+[ -x /usr/bin/favolino ] || fail "no /usr/bin/favolino after installing"
+
+# The terminal conventions work without a display, and open no window.
+help="$(env -u DISPLAY /usr/bin/favolino --help)"; status=$?
+[ "$status" -eq 0 ] && [[ "$help" == "Uso: favolino"* ]] || fail "--help gave $status: $help"
+version="$(env -u DISPLAY /usr/bin/favolino --version)"; status=$?
+[ "$status" -eq 0 ] && [[ "$version" == "Favolino "[0-9]* ]] || fail "--version gave $status: $version"
+
+# --- Opening stories as a file manager does --------------------------------------------------
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share"
+unset XDG_DATA_DIRS
+mkdir -p "$HOME/Documenti" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+bus_address="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")"
+bus="$(cat "$work/bus.pid")"
+export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+
+# A long story (about a minute of speech) and a short one.
+long="$HOME/Documenti/Una storia lunga.txt"
+short="$HOME/Documenti/Breve è bella.txt"
+for i in $(seq 12); do
+    printf 'Questa è la frase numero %s di una storia molto lunga che non finisce mai presto.\n' "$i"
+done >"$long"
+printf 'Il gatto dormiva sul tetto.\n' >"$short"
+
+gio mime text/plain favolino.desktop >/dev/null || fail "gio does not know favolino.desktop"
+parecord --device="$FAVOLINO_TEST_SINK.monitor" --latency-msec=10 "$work/heard.wav" &
+recorder=$!
+# The file manager's "open": the long story. Once it reads, the short one, opened as
+# "Apri con Favolino" does it, must go to the copy that runs.
+python3 "$reaper" 120 bash -c '
+    gio open "$1"
+    sleep 8
+    gio launch /usr/share/applications/favolino.desktop "$2"
+' opener "$long" "$short" >"$work/ends.txt" 2>&1
+reaped=$?
+cat "$work/ends.txt"
+kill "$recorder" 2>/dev/null; wait "$recorder" 2>/dev/null; recorder=""
+[ "$reaped" -eq 0 ] || fail "a program was still running after 120 s"
+mapfile -t ends < <(grep '^favolino ' "$work/ends.txt")
+if [ "${#ends[@]}" -ne 2 ]; then
+    fail "expected two copies of favolino to end, saw ${#ends[@]}"
+else
+    read -r _ _ second_status second_time <<<"${ends[0]}"
+    read -r _ _ first_status first_time <<<"${ends[1]}"
+    [ "$second_status" -eq 0 ] || fail "the second copy ended with status $second_status"
+    awk -v t="$second_time" 'BEGIN { exit !(t < 18) }' ||
+        fail "the second copy took until $second_time s to end"
+    [ "$first_status" -eq 0 ] || fail "the first copy ended with status $first_status"
+    # Reading the long story alone takes about a minute: ending this early means that the
+    # short story took its place.
+    awk -v t="$first_time" 'BEGIN { exit !(t < 40) }' ||
+        fail "the first copy read on until $first_time s: the short story did not replace the long one"
+fi
+rms="$(sox "$work/heard.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')"
+echo "heard while the installed program ran: RMS $rms"
+awk -v r="${rms:-0}" 'BEGIN { exit !(r > 0.01) }' || fail "nothing was heard (RMS ${rms:-none})"
+[ ! -e /usr/bin/Favolino.ini ] || fail "the installed program wrote its settings beside itself"
+
+# --- Removing it -----------------------------------------------------------------------------
+$sudo apt-get remove -y -qq favolino >"$work/remove.txt" 2>&1 ||
+    { cat "$work/remove.txt"; fail "apt-get could not remove the package"; }
+installed=""
+left=0
+while read -r file; do
+    [ -e "$file" ] && { echo "left behind: $file"; left=$((left + 1)); }
+done <"$work/files.txt"
+for folder in /usr/share/favolino /usr/share/doc/favolino; do
+    [ -e "$folder" ] && { echo "left behind: $folder"; left=$((left + 1)); }
+done
+[ "$left" -eq 0 ] || fail "$left files of the package are left after apt-get remove"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS"
