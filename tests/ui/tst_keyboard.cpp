@@ -142,6 +142,7 @@ void TestKeyboard::returnPressesTheFocusedButtonAndReadsFromTheList()
     rig.controls().fileLista->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     QVERIFY(rig.reading().ReadingActive());
+    QCOMPARE(focusName(), u"cmdControl_0"_s); // the list went away: on to "Pausa"
 
     rig.button(ReadingButton::Termina)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Enter, Qt::KeypadModifier);

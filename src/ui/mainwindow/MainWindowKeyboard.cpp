@@ -43,7 +43,9 @@ MainWindowKeyboard::MainWindowKeyboard(QWidget& window, MainWindowControls& cont
          {m_controls.cmdLeggiFile, m_controls.cmdOpzioni, m_controls.cmdAbout, m_controls.cmdEsci})
         button->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (m_controls.cmdControl.contains(old))
+        // Also the list and "Leggi", which go away when a reading begins: on to "Pausa".
+        if (m_controls.cmdControl.contains(old) || old == m_controls.fileLista ||
+            old == m_controls.cmdLeggiFile)
             followDisabledButton(old);
     });
 }

@@ -13,7 +13,8 @@ class QWidget;
 // takes the focus and moves with the arrows and Page Up/Down; Shift+F10 and the Menu key open
 // the list's menu; when a reading button disables itself, the focus goes to its counterpart
 // ("Pausa" and "Riprendi" to each other, anything else to "Pausa", then the list or "Leggi"),
-// never on to a button that would end or change the reading. Space pauses and resumes, and
+// never on to a button that would end or change the reading; a reading begun from the list or
+// "Leggi" puts the focus on "Pausa". Space pauses and resumes, and
 // Page Up and Page Down go a sentence back and on, whenever the focused control has no use for
 // those keys itself.
 class MainWindowKeyboard : public QObject
