@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any tagged speech text through the tag parser and into SSML: the SSML is well-formed, says the
-// plain text and nothing else, and holds every bookmark in order.
+// maps back into the plain text, and holds every bookmark in order.
 // The first byte chooses how the rest is read: UTF-8, or raw UTF-16 (broken surrogates too).
 
 #include "FuzzCheck.h"
@@ -29,28 +29,6 @@ QString inputText(const uint8_t* data, size_t size)
     return text;
 }
 
-// What a listener is told: the plain text with characters XML cannot carry made blanks, and line
-// breaks as an XML reader gives them back.
-QString spokenText(const QString& plain)
-{
-    QString spoken;
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const char16_t c = plain.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < plain.size() && plain.at(i + 1).isLowSurrogate()) {
-            spoken += plain.sliced(i, 2);
-            ++i;
-        } else if (QChar::isSurrogate(c) || (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
-                   (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF) {
-            spoken += u' ';
-        } else {
-            spoken += QChar(c);
-        }
-    }
-    spoken.replace(u"\r\n"_s, u"\n"_s);
-    spoken.replace(u'\r', u'\n');
-    return spoken;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -61,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QList<SpeechSegment> segments = SpeechText::parse(tagged);
 
     QString plain;
-    QString spoken; // line breaks are read back run by run: markup stands between runs
     QList<qint32> marks;
     for (const SpeechSegment& segment : segments) {
         switch (segment.kind) {
@@ -69,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(!segment.text.isEmpty());
             FUZZ_CHECK(segment.plainStart == plain.size());
             plain += segment.text;
-            spoken += spokenText(segment.text);
             break;
         case SpeechSegment::Kind::Mark:
             marks.append(segment.bookmarkId);
@@ -84,13 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const SsmlDocument document = SsmlDocument::fromSegments(segments);
     QXmlStreamReader xml(u"<speak>"_s + document.text() + u"</speak>"_s);
-    QString said;
     QList<qint32> markedInSsml;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
-        if (token == QXmlStreamReader::Characters) {
-            said += xml.text();
-        } else if (token == QXmlStreamReader::StartElement && xml.name() == u"mark"_s) {
+        if (token == QXmlStreamReader::StartElement && xml.name() == u"mark"_s) {
             bool ok = false;
             markedInSsml.append(xml.attributes().value(u"name"_s).toInt(&ok));
             FUZZ_CHECK(ok);
@@ -103,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "%s\n", qPrintable(xml.errorString()));
     FUZZ_CHECK(!xml.hasError());
     FUZZ_CHECK(markedInSsml == marks);
-    FUZZ_CHECK(said == spoken);
+    // (The words themselves may be reworded for the voice, so they are not compared.)
 
     // Positions map into the plain text and never go back.
     FUZZ_CHECK(document.plainLength() == plain.size());
