@@ -29,6 +29,16 @@ AnimatedAgent::~AnimatedAgent()
     m_characters.clear();
 }
 
+void AnimatedAgent::setStage(QObject* stage, const QList<QObject*>& keepClear)
+{
+    m_stage = qobject_cast<QWidget*>(stage);
+    m_keepClear.clear();
+    for (QObject* object : keepClear) {
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            m_keepClear.append(widget);
+    }
+}
+
 AnimatedCharacter* AnimatedAgent::animatedCharacter(const QString& id) const
 {
     return m_characters.animatedCharacter(id);
@@ -38,8 +48,11 @@ std::unique_ptr<AnimatedCharacter> AnimatedAgent::makeCharacter(const QString& i
                                                                 CharacterDefinition definition)
 {
     AgentEventSink& sink = *this;
-    return std::make_unique<AnimatedCharacter>(id, std::move(definition), sink, m_environment,
-                                               *m_clock);
+    auto character = std::make_unique<AnimatedCharacter>(id, std::move(definition), sink,
+                                                         m_environment, *m_clock);
+    if (m_stage)
+        character->standOn(m_stage, m_keepClear);
+    return character;
 }
 
 quint64 AnimatedAgent::newRequestId()

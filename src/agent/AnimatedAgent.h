@@ -7,7 +7,10 @@
 #include "agent/AnimatedAgentCharacters.h"
 #include "core/ports/Agent.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
@@ -30,6 +33,7 @@ public:
     ~AnimatedAgent() override;
 
     AgentCharacters& Characters() override { return m_characters; }
+    void setStage(QObject* stage, const QList<QObject*>& keepClear) override;
 
     QString charactersFolder() const { return m_folder; }
     AnimatedCharacter* animatedCharacter(const QString& id) const;
@@ -53,6 +57,8 @@ private:
     std::unique_ptr<AnimationClock> m_ownClock;
     AnimationClock* m_clock = nullptr;
     AgentEventQueue m_events;
+    QPointer<QWidget> m_stage;
+    QList<QPointer<QWidget>> m_keepClear;
     AnimatedAgentCharacters m_characters;
     quint64 m_lastRequestId = 0;
 };

@@ -12,7 +12,9 @@
 #include "agent/speech/VoiceSettings.h"
 #include "agent/window/BalloonWindow.h"
 #include "agent/window/CharacterWindow.h"
+#include "agent/window/CompositorWatcher.h"
 #include "agent/window/DesktopCompositor.h"
+#include "agent/window/StageFollower.h"
 
 #include <QGuiApplication>
 #include <QLineF>
@@ -58,7 +60,12 @@ AnimatedCharacter::AnimatedCharacter(QString id, CharacterDefinition definition,
     : QObject(parent), m_id(std::move(id)), m_definition(std::move(definition)), m_sink(sink),
       m_clock(clock), m_balloonSettings([this] { applyBalloonSettings(); })
 {
-    const bool translucent = environment.translucentWindows.value_or(DesktopCompositor::isActive());
+    // Told by the environment, translucency stays as told; asked of the desktop, it follows the
+    // compositor for as long as the character lives.
+    if (!environment.translucentWindows)
+        m_compositor = std::make_unique<CompositorWatcher>();
+    const bool translucent =
+        environment.translucentWindows ? *environment.translucentWindows : m_compositor->isActive();
     const quint32 seed = environment.randomSeed.value_or(QRandomGenerator::global()->generate());
     m_renderer = std::make_unique<CharacterRenderer>(m_definition);
     m_figure = m_renderer->visibleBounds(CharacterPose::atRest(m_definition));
@@ -92,6 +99,10 @@ AnimatedCharacter::AnimatedCharacter(QString id, CharacterDefinition definition,
             &AnimatedCharacter::onMenuRequested);
     connect(m_balloonHideTimer.get(), &AnimationTimer::timeout, this,
             &AnimatedCharacter::hideBalloon);
+    if (m_compositor) {
+        connect(m_compositor.get(), &CompositorWatcher::activeChanged, this,
+                &AnimatedCharacter::setComposited);
+    }
 }
 
 AnimatedCharacter::~AnimatedCharacter()
@@ -100,6 +111,64 @@ AnimatedCharacter::~AnimatedCharacter()
     m_speech->disconnect(this);
     m_speech->stopAll();
     m_animator->disconnect(this);
+}
+
+void AnimatedCharacter::standOn(QWidget* stage, const QList<QPointer<QWidget>>& keepClear)
+{
+    m_keepClear = keepClear;
+    QWidget* owner = stage ? stage->window() : nullptr;
+    m_window->setOwner(owner);
+    m_balloon->setOwner(owner);
+    m_balloon->setKeepClear([this] { return balloonKeepClear(); });
+    m_stage.reset();
+    if (!stage)
+        return;
+    m_stage = std::make_unique<StageFollower>(stage);
+    connect(m_stage.get(), &StageFollower::stageMoved, this, &AnimatedCharacter::onStageMoved);
+}
+
+QList<QRect> AnimatedCharacter::balloonKeepClear() const
+{
+    QList<QRect> areas;
+    if (QWidget* stage = m_stage ? m_stage->stage() : nullptr) {
+        const QWidget* window = stage->window();
+        const QRect frame = window->frameGeometry();
+        const int titleBar = window->geometry().top() - frame.top();
+        if (titleBar > 0)
+            areas.append(QRect(frame.left(), frame.top(), frame.width(), titleBar));
+    }
+    for (const QPointer<QWidget>& widget : m_keepClear) {
+        if (widget)
+            areas.append(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    }
+    return areas;
+}
+
+void AnimatedCharacter::onStageMoved(QPoint delta)
+{
+    if (m_placedByUser || m_window->isDragging())
+        return;
+    // Every place the program asked for was meant on the stage: it moves with it.
+    for (Request& request : m_queue) {
+        if (request.kind == Kind::Move)
+            request.target += delta;
+    }
+    if (m_current && m_current->kind == Kind::Move) {
+        m_current->target += delta;
+        if (m_animator->isTravelling()) {
+            m_animator->finishTravel();
+            placeAt(m_current->target);
+            finishCurrent();
+            return;
+        }
+    }
+    placeAt(m_window->pos() + delta);
+}
+
+void AnimatedCharacter::setComposited(bool composited)
+{
+    m_window->setComposited(composited);
+    m_balloon->setComposited(composited);
 }
 
 AgentRequest AnimatedCharacter::Show()
@@ -246,6 +315,7 @@ bool AnimatedCharacter::beginHide(const Request& request)
 
 bool AnimatedCharacter::beginMove(const Request& request)
 {
+    m_placedByUser = false;
     const QPoint from = m_window->pos();
     const double distance = QLineF(from, request.target).length();
     if (request.immediate || !m_shown || distance < kShortestGlide || m_window->isDragging()) {
@@ -337,6 +407,7 @@ void AnimatedCharacter::onWord(quint64 utteranceId, int start, int length)
 
 void AnimatedCharacter::onDragStarted()
 {
+    m_placedByUser = true;
     if (m_current && m_current->kind == Kind::Move && m_animator->isTravelling()) {
         // The user takes over the journey: it ends where the user leaves the character.
         m_animator->finishTravel();

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -20,7 +22,9 @@ class BalloonWindow;
 class CharacterAnimator;
 class CharacterRenderer;
 class CharacterWindow;
+class CompositorWatcher;
 class SpeechOutput;
+class StageFollower;
 struct AgentEnvironment;
 struct CharacterAnimation;
 
@@ -53,6 +57,12 @@ public:
     qint32 LanguageID() const override { return m_languageId; }
     void setLanguageID(qint32 languageId) override { m_languageId = languageId; }
     QString lastError() const override { return m_lastError; }
+
+    // The widget the character stands on (see Agent::setStage).
+    void standOn(QWidget* stage, const QList<QPointer<QWidget>>& keepClear);
+    // Screen rectangles the balloon leaves clear: the stage window's title bar and the
+    // keep-clear widgets.
+    QList<QRect> balloonKeepClear() const;
 
     // For tools and tests: what the user sees.
     const QString& id() const { return m_id; }
@@ -105,6 +115,8 @@ private:
     void onDragFinished(int button, int shift, QPoint cursor);
     void onMenuRequested(QPoint cursor);
     void placeAt(QPoint topLeft);
+    void onStageMoved(QPoint delta);
+    void setComposited(bool composited);
     void followWithBalloon();
     QRect figureOnScreen() const;
     void applyBalloonSettings();
@@ -122,12 +134,18 @@ private:
     std::unique_ptr<BalloonWindow> m_balloon;
     std::unique_ptr<SpeechOutput> m_speech;
     std::unique_ptr<AnimationTimer> m_balloonHideTimer;
+    std::unique_ptr<CompositorWatcher> m_compositor;
+    std::unique_ptr<StageFollower> m_stage;
+    QList<QPointer<QWidget>> m_keepClear;
 
     QRect m_figure; // where the resting figure is drawn inside its window
     QList<Request> m_queue;
     std::optional<Request> m_current;
     bool m_starting = false;
     bool m_shown = false;
+    // The user dragged the character away from where the program put it: it stays there when
+    // the stage moves, until the program moves it again.
+    bool m_placedByUser = false;
     bool m_autoPopupMenu = true;
     qint32 m_languageId = 1040;
     QString m_lastError;

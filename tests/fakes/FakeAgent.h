@@ -176,6 +176,11 @@ public:
     }
 
     AgentCharacters& Characters() override { return characters; }
+    void setStage(QObject* stageWidget, const QList<QObject*>& keepClearWidgets) override
+    {
+        stage = stageWidget;
+        keepClear = keepClearWidgets;
+    }
 
     FakeCharacter* character(const QString& id)
     {
@@ -188,6 +193,8 @@ public:
     void raiseShow(const QString& id) { Q_EMIT Show(id, 2); }
 
     FakeCharacters characters;
+    QObject* stage = nullptr;
+    QList<QObject*> keepClear;
 
 private:
     QStringList* m_releaseLog;

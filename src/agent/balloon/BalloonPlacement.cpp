@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "agent/balloon/BalloonPlacement.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,6 +69,46 @@ bool fits(const QRectF& body, const QRectF& screen)
            body.bottom() <= screen.bottom() - margin + 0.5;
 }
 
+bool coversAny(const QRectF& body, const QList<QRect>& keepClear)
+{
+    return std::any_of(keepClear.cbegin(), keepClear.cend(), [&body](const QRect& area) {
+        return !area.isEmpty() && body.intersects(QRectF(area));
+    });
+}
+
+// The same place with the body slid along the character's side, just clear of an area it
+// covers, as long as the tail can still reach the character from the body.
+QList<Candidate> slidClear(const Candidate& base, const QList<QRect>& keepClear)
+{
+    const double inset = BalloonPlacement::kCornerRadius + BalloonPlacement::kTailHalfWidth;
+    const double gap = BalloonPlacement::kScreenMargin;
+    const bool horizontal = base.side == Side::Above || base.side == Side::Below;
+    QList<Candidate> slid;
+    for (const QRect& area : keepClear) {
+        const QRectF areaF(area);
+        if (area.isEmpty() || !base.body.intersects(areaF))
+            continue;
+        if (horizontal) {
+            for (double left : {areaF.left() - base.body.width() - gap, areaF.right() + gap}) {
+                Candidate moved = base;
+                moved.body.moveLeft(left);
+                if (base.tip.x() >= moved.body.left() + inset &&
+                    base.tip.x() <= moved.body.right() - inset)
+                    slid.append(moved);
+            }
+        } else {
+            for (double top : {areaF.top() - base.body.height() - gap, areaF.bottom() + gap}) {
+                Candidate moved = base;
+                moved.body.moveTop(top);
+                if (base.tip.y() >= moved.body.top() + inset &&
+                    base.tip.y() <= moved.body.bottom() - inset)
+                    slid.append(moved);
+            }
+        }
+    }
+    return slid;
+}
+
 // The triangle from the body's edge facing the tip to the tip.
 QPolygonF tailTowards(const QRectF& body, QPointF tip, Side side)
 {
@@ -87,7 +129,8 @@ QPolygonF tailTowards(const QRectF& body, QPointF tip, Side side)
 
 } // namespace
 
-BalloonGeometry BalloonPlacement::place(QSize bodySize, const QRect& character, const QRect& screen)
+BalloonGeometry BalloonPlacement::place(QSize bodySize, const QRect& character, const QRect& screen,
+                                        const QList<QRect>& keepClear)
 {
     const QRectF characterF(character);
     // Screen pixels run from left to left + width - 1; the float rectangle covers them all.
@@ -101,13 +144,26 @@ BalloonGeometry BalloonPlacement::place(QSize bodySize, const QRect& character, 
                     : std::array{Side::Above, Side::Left, Side::Right, Side::Below};
     Candidate chosen = candidate(Side::Above, size, characterF, screenF);
     bool found = false;
-    for (Side side : order) {
-        const Candidate attempt = candidate(side, size, characterF, screenF);
-        if (fits(attempt.body, screenF)) {
-            chosen = attempt;
-            found = true;
-            break;
+    // First a place that fits and leaves everything clear; failing that, one that fits.
+    for (const bool mindKeepClear : {true, false}) {
+        for (Side side : order) {
+            const Candidate attempt = candidate(side, size, characterF, screenF);
+            QList<Candidate> attempts{attempt};
+            if (mindKeepClear)
+                attempts += slidClear(attempt, keepClear);
+            for (const Candidate& option : std::as_const(attempts)) {
+                if (fits(option.body, screenF) &&
+                    !(mindKeepClear && coversAny(option.body, keepClear))) {
+                    chosen = option;
+                    found = true;
+                    break;
+                }
+            }
+            if (found)
+                break;
         }
+        if (found)
+            break;
     }
     if (!found) {
         // Nowhere fits whole (a tiny screen): keep it above, pushed inside the screen.

@@ -2,6 +2,7 @@
 #include "agent/window/BalloonWindow.h"
 
 #include "agent/balloon/BalloonPlacement.h"
+#include "agent/window/DesktopWindowHints.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -9,10 +10,10 @@
 #include <QPainterPathStroker>
 #include <QScreen>
 
-BalloonWindow::BalloonWindow(const BalloonColours& colours, bool translucent, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
-      m_colours(colours), m_translucent(translucent)
+BalloonWindow::BalloonWindow(const BalloonColours& colours, bool composited, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::WindowTransparentForInput),
+      m_colours(colours), m_translucent(composited)
 {
     setObjectName(QStringLiteral("favolinoBalloon"));
     // A title of its own: an untitled window would carry the program's name and be taken for
@@ -20,9 +21,24 @@ BalloonWindow::BalloonWindow(const BalloonColours& colours, bool translucent, QW
     setWindowTitle(QStringLiteral("Fumetto"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground, translucent);
-    setAttribute(Qt::WA_NoSystemBackground, translucent);
+    // An alpha channel always, as for the character's window: a compositor may start later.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void BalloonWindow::setComposited(bool composited)
+{
+    if (composited == m_translucent)
+        return;
+    m_translucent = composited;
+    update();
+}
+
+void BalloonWindow::showEvent(QShowEvent* event)
+{
+    DesktopWindowHints::prepareToShow(*this, m_owner);
+    QWidget::showEvent(event);
 }
 
 void BalloonWindow::setCharacterRect(const QRect& character)
@@ -40,16 +56,20 @@ void BalloonWindow::refresh()
         screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QSize body = m_text.textSize() + QSize(2 * kPaddingX, 2 * kPaddingY);
-    m_geometry = BalloonPlacement::place(body, m_character, available);
+    const QList<QRect> keepClear = m_keepClear ? m_keepClear() : QList<QRect>();
+    m_geometry = BalloonPlacement::place(body, m_character, available, keepClear);
     setGeometry(m_geometry.window);
-    if (!m_translucent) {
-        // The shape includes the whole border line, half of which lies outside the outline.
-        QPainterPathStroker border;
-        border.setWidth(3);
-        const QPainterPath shape = outline().united(border.createStroke(outline()));
-        setMask(QRegion(shape.toFillPolygon().toPolygon()));
-    }
+    updateShape();
     update();
+}
+
+void BalloonWindow::updateShape()
+{
+    // The shape includes the whole border line, half of which lies outside the outline.
+    QPainterPathStroker border;
+    border.setWidth(3);
+    const QPainterPath shape = outline().united(border.createStroke(outline()));
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 QPainterPath BalloonWindow::outline() const
@@ -67,11 +87,10 @@ void BalloonWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_translucent) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Without a compositor the border's soft edge blends with the balloon's own fill.
+    painter.fillRect(rect(), m_translucent ? QColor(Qt::transparent) : m_colours.fill);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(QPen(m_colours.border, 1.5));
     painter.setBrush(m_colours.fill);
     painter.drawPath(outline());

@@ -5,19 +5,33 @@
 #include "agent/balloon/BalloonText.h"
 #include "agent/character/BalloonColours.h"
 
+#include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 // The speech balloon's window: a rounded balloon with a tail towards the character, placed by
-// BalloonPlacement where it fits on the screen, showing the words of BalloonText. Frameless,
-// above other windows, transparent to the mouse and never focused; real transparency or a
-// shape mask like the character's window.
+// BalloonPlacement where it fits in the work area and leaves clear what it is told to, showing
+// the words of BalloonText. Frameless, transient for the character's owner window like the
+// character's own window, out of the task bar, transparent to the mouse and never focused;
+// always cut to the balloon's shape, with soft edges only where a compositor blends them.
 class BalloonWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    BalloonWindow(const BalloonColours& colours, bool translucent, QWidget* parent = nullptr);
+    BalloonWindow(const BalloonColours& colours, bool composited, QWidget* parent = nullptr);
+
+    void setComposited(bool composited);
+    void setOwner(QWidget* owner) { m_owner = owner; }
+    // Screen rectangles the balloon must not cover (a title bar, the text being read), asked
+    // for again at every placement since windows move.
+    void setKeepClear(std::function<QList<QRect>()> keepClear)
+    {
+        m_keepClear = std::move(keepClear);
+    }
 
     BalloonText& text() { return m_text; }
     // Places the balloon for a character whose window covers this screen rectangle.
@@ -31,11 +45,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPainterPath outline() const;
+    void updateShape();
 
     BalloonColours m_colours;
+    QPointer<QWidget> m_owner;
+    std::function<QList<QRect>()> m_keepClear;
     bool m_translucent = true;
     BalloonText m_text;
     QRect m_character;

@@ -2,6 +2,7 @@
 #include "agent/window/CharacterWindow.h"
 
 #include "agent/character/CharacterRenderer.h"
+#include "agent/window/DesktopWindowHints.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -9,10 +10,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
-// Behind a shape mask the figure's soft edges blend with this instead of black.
+// Without a compositor the figure's soft edges blend with this instead of black.
 const QColor kMaskedBackground(0xf4, 0xf4, 0xf4);
+// The least opacity of a pixel kept inside the shape: with a compositor every visible pixel,
+// soft edges included; without one only the pixels that are more figure than background.
+constexpr int kComposedShapeAlpha = 1;
+constexpr int kOpaqueShapeAlpha = 128;
+
+QRegion shapeOf(const QImage& frame, int leastAlpha)
+{
+    QImage alpha = frame.convertToFormat(QImage::Format_Alpha8);
+    for (int y = 0; y < alpha.height(); ++y) {
+        uchar* line = alpha.scanLine(y);
+        for (int x = 0; x < alpha.width(); ++x)
+            line[x] = line[x] >= leastAlpha ? 255 : 0;
+    }
+    const QImage bits = alpha.convertToFormat(QImage::Format_ARGB32).createAlphaMask();
+    return QRegion(QBitmap::fromImage(bits));
+}
 
 int shiftBits(Qt::KeyboardModifiers modifiers)
 {
@@ -28,21 +47,36 @@ int shiftBits(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-CharacterWindow::CharacterWindow(CharacterRenderer& renderer, bool translucent, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus),
+CharacterWindow::CharacterWindow(CharacterRenderer& renderer, bool composited, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       m_renderer(renderer), m_pose(CharacterPose::atRest(renderer.character())),
-      m_translucent(translucent)
+      m_translucent(composited)
 {
     setObjectName(QStringLiteral("favolinoCharacter"));
     setWindowTitle(renderer.character().name);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground, translucent);
-    setAttribute(Qt::WA_NoSystemBackground, translucent);
+    // Always a window with an alpha channel, so that a compositor that starts later can blend
+    // it; while none runs the shape hides what would come out black.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(renderer.character().size);
-    if (!translucent)
-        updateShapeMask();
+    updateShapeMask();
+}
+
+void CharacterWindow::setComposited(bool composited)
+{
+    if (composited == m_translucent)
+        return;
+    m_translucent = composited;
+    updateShapeMask();
+    update();
+}
+
+void CharacterWindow::showEvent(QShowEvent* event)
+{
+    DesktopWindowHints::prepareToShow(*this, m_owner);
+    QWidget::showEvent(event);
 }
 
 void CharacterWindow::showPose(const CharacterPose& pose)
@@ -50,16 +84,14 @@ void CharacterWindow::showPose(const CharacterPose& pose)
     if (pose == m_pose)
         return;
     m_pose = pose;
-    if (!m_translucent)
-        updateShapeMask();
+    updateShapeMask();
     update();
 }
 
 void CharacterWindow::updateShapeMask()
 {
     const QImage frame = m_renderer.renderFrame(m_pose, 1.0);
-    const QImage alpha = frame.createAlphaMask(Qt::ThresholdAlphaDither);
-    QRegion shape(QBitmap::fromImage(alpha));
+    QRegion shape = shapeOf(frame, m_translucent ? kComposedShapeAlpha : kOpaqueShapeAlpha);
     // An empty region would mean "no mask" and show the whole window: keep one point, outside.
     if (shape.isEmpty())
         shape = QRegion(-1, -1, 1, 1);

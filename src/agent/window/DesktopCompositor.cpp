@@ -11,10 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The screen number of the display name ("host:display.screen"), 0 when it names none.
-int defaultScreenNumber()
+int DesktopCompositor::screenNumber()
 {
     const QByteArray display = qgetenv("DISPLAY");
     const qsizetype colon = display.lastIndexOf(':');
@@ -26,9 +23,16 @@ int defaultScreenNumber()
     return ok ? screen : 0;
 }
 
+QByteArray DesktopCompositor::selectionName()
+{
+    return "_NET_WM_CM_S" + QByteArray::number(screenNumber());
+}
+
+namespace {
+
 bool x11CompositorRuns(xcb_connection_t* connection)
 {
-    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber());
+    const QByteArray selection = DesktopCompositor::selectionName();
     const xcb_intern_atom_cookie_t atomCookie =
         xcb_intern_atom(connection, 0, quint16(selection.size()), selection.constData());
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(

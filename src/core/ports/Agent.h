@@ -3,6 +3,7 @@
 
 #include "core/ports/AgentRequest.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -21,6 +22,17 @@ public:
     ~Agent() override = default;
 
     virtual AgentCharacters& Characters() = 0;
+
+    // Where the characters stand: a widget of the program's window. Their windows then belong
+    // to that window (above it, never above other programs, never in a task bar), follow the
+    // stage when the window or its layout moves it (unless the user has dragged the character
+    // elsewhere), and the balloon keeps clear of the window's title bar and of the widgets of
+    // keepClear. Characters loaded later stand there too. Without a stage they stand alone.
+    virtual void setStage(QObject* stage, const QList<QObject*>& keepClear)
+    {
+        Q_UNUSED(stage);
+        Q_UNUSED(keepClear);
+    }
 
 Q_SIGNALS:
     // Speech reached the tag \Mrk=bookmarkId\ (the moment its audio is heard).

@@ -35,9 +35,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The window in its normal layout, and where the panel stands in it.
-constexpr QSize NormalWindowSize(628, 463);
-constexpr QPoint NormalPanelPosition(10, 10);
 // Where the character stands in its frame.
 constexpr QPoint CharacterOffset(25, 50);
 // The inner margin of the sentence box, in pixels.
@@ -60,7 +57,8 @@ QColor stripColourOf(int scheme)
 frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* parent)
     : QWidget(parent), m_state(state), m_services(std::move(services)), m_controls(this),
       m_view(*this, m_controls, m_services.messageBox),
-      m_reading(m_view, m_services.readText, m_services.randomInRange)
+      m_reading(m_view, m_services.readText, m_services.randomInRange),
+      m_layout(*this, *m_controls.picContainer, *m_controls.backdrop)
 {
     m_reading.setBackgroundRunner(m_services.runInBackground);
     setObjectName(u"frmMain"_s);
@@ -72,7 +70,7 @@ frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* pare
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(NormalWindowSize);
+    setFixedSize(MainWindowLayout::NormalWindowSize);
     m_controls.backdrop->setGeometry(rect());
     m_controls.backdrop->lower();
 
@@ -110,12 +108,12 @@ bool frmMain::Form_Load()
     if (!LoadCharacter())
         return false;
 
-    m_controls.picContainer->move(NormalPanelPosition);
+    m_controls.picContainer->move(MainWindowLayout::NormalPanelPosition);
     m_controls.PicScrollString->resize(ReadingController::BarWidth,
                                        m_controls.PicScrollString->height());
     m_controls.PicScrollString->setStrip(0, -2);
     if (m_settings.FullScreen)
-        enterFullScreenLayout();
+        m_layout.enterFullScreen();
     else if (const QScreen* display = screen())
         move(display->availableGeometry().center() - rect().center());
 
@@ -177,6 +175,7 @@ bool frmMain::LoadCharacter()
     QString problem;
     m_agent = m_services.makeAgent ? m_services.makeAgent() : nullptr;
     if (m_agent) {
+        m_agent->setStage(m_controls.picAgent, {m_controls.txtTestoLetto});
         connect(m_agent.get(), &Agent::Bookmark, this,
                 [this](qint32 bookmarkId) { m_reading.Agent1_Bookmark(bookmarkId); });
         connect(m_agent.get(), &Agent::RequestComplete, this,
@@ -338,8 +337,8 @@ void frmMain::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_controls.backdrop->setGeometry(rect());
     // The window manager may give a maximised window its size after the change of state.
-    if (isMaximized() && !isMinimized()) {
-        centrePanel();
+    if (m_layout.isFullScreen() && !isMinimized()) {
+        m_layout.centrePanel();
         BoxGradient();
     }
 }
@@ -364,8 +363,8 @@ void frmMain::Form_Resize()
         if (m_reading.ReadingActive())
             m_reading.cmdControl_Click(ReadingButton::Riprendi);
     }
-    if (isMaximized()) {
-        centrePanel();
+    if (m_layout.isFullScreen()) {
+        m_layout.centrePanel();
         BoxGradient();
     }
 }
@@ -376,42 +375,6 @@ void frmMain::BoxGradient()
     m_controls.backdrop->clear();
     m_controls.backdrop->BoxGradient(m_colourScheme, m_controls.picContainer->geometry(),
                                      frameGeometry().width());
-}
-
-void frmMain::centrePanel()
-{
-    QFrame* panel = m_controls.picContainer;
-    const QPoint centred((width() - panel->width()) / 2, (height() - panel->height()) / 2);
-    if (panel->pos() != centred) {
-        m_controls.backdrop->clear();
-        panel->move(centred);
-    }
-}
-
-void frmMain::enterFullScreenLayout()
-{
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // Without a window manager nobody else would give the window the screen's size.
-    if (const QScreen* display = screen())
-        setGeometry(display->availableGeometry());
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-    centrePanel();
-    m_controls.picContainer->setFrameStyle(QFrame::Box | QFrame::Plain);
-}
-
-void frmMain::leaveFullScreenLayout()
-{
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    setFixedSize(NormalWindowSize);
-    m_controls.picContainer->move(NormalPanelPosition);
-    if (const QScreen* display = screen()) {
-        const QRect screenArea = display->availableGeometry();
-        move(screenArea.x() + (screenArea.width() - frameGeometry().width()) / 2,
-             screenArea.y() + (screenArea.height() - frameGeometry().height()) / 2);
-    }
-    m_controls.picContainer->setFrameStyle(QFrame::NoFrame);
-    m_controls.backdrop->clear();
 }
 
 void frmMain::cmdOpzioni_Click()
@@ -439,11 +402,12 @@ void frmMain::cmdOpzioni_Click()
 
 void frmMain::ApplySettings()
 {
-    if (windowState() == Qt::WindowNoState && m_settings.FullScreen) {
-        enterFullScreenLayout();
+    // The layout in force, not the window's state: a window manager may refuse to maximise.
+    if (!m_layout.isFullScreen() && !isMinimized() && m_settings.FullScreen) {
+        m_layout.enterFullScreen();
         BoxGradient();
-    } else if (isMaximized() && !isMinimized() && !m_settings.FullScreen) {
-        leaveFullScreenLayout();
+    } else if (m_layout.isFullScreen() && !isMinimized() && !m_settings.FullScreen) {
+        m_layout.leaveFullScreen();
     }
 
     const QString previous = m_state.CharacterName;

@@ -6,6 +6,7 @@
 #include "core/settings/MainSettings.h"
 #include "ui/mainwindow/MainReadingView.h"
 #include "ui/mainwindow/MainWindowControls.h"
+#include "ui/mainwindow/MainWindowLayout.h"
 #include "ui/mainwindow/MainWindowServices.h"
 
 #include <QListWidget>
@@ -91,9 +92,6 @@ private:
     void fillFileList();
     QListWidgetItem* selectedText() const;
     void setUpVolume();
-    void enterFullScreenLayout();
-    void leaveFullScreenLayout();
-    void centrePanel();
 
     void cmdLeggiFile_Click();
     void cmdOpzioni_Click();
@@ -108,6 +106,7 @@ private:
     MainWindowControls m_controls;
     MainReadingView m_view;
     ReadingController m_reading;
+    MainWindowLayout m_layout;
     IniManager m_iniFile;
     MainSettings m_settings;
     std::unique_ptr<clsVolume> m_volume;
