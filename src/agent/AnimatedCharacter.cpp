@@ -339,7 +339,7 @@ bool AnimatedCharacter::beginSpeak(const Request& request)
     m_balloonHideTimer->stop();
     applyBalloonSettings();
     m_balloon->text().setUtterance(request.plainText);
-    if (m_balloon->isVisible())
+    if (m_balloon->isShown())
         m_balloon->refresh();
     m_animator->setMouthSource([this] { return m_speech->mouthOpening(); });
     m_speech->play(request.id);
@@ -400,8 +400,8 @@ void AnimatedCharacter::onWord(quint64 utteranceId, int start, int length)
         return;
     m_balloon->setCharacterRect(figureOnScreen());
     m_balloon->refresh();
-    if (!m_balloon->isVisible()) {
-        m_balloon->show();
+    if (!m_balloon->isShown()) {
+        m_balloon->showBalloon();
     }
 }
 
@@ -454,7 +454,7 @@ int AnimatedCharacter::travelDurationMs(double distance)
 
 void AnimatedCharacter::followWithBalloon()
 {
-    if (m_balloon->isVisible())
+    if (m_balloon->isShown())
         m_balloon->setCharacterRect(figureOnScreen());
 }
 
@@ -470,14 +470,14 @@ void AnimatedCharacter::applyBalloonSettings()
     m_balloon->text().setFormat(font, m_balloonSettings.lines(), m_balloonSettings.sizesToText());
     if (!m_balloonSettings.isShown())
         hideBalloon();
-    else if (m_balloon->isVisible())
+    else if (m_balloon->isShown())
         m_balloon->refresh();
 }
 
 void AnimatedCharacter::hideBalloon()
 {
     m_balloonHideTimer->stop();
-    m_balloon->hide();
+    m_balloon->hideBalloon();
     m_balloon->text().clear();
 }
 

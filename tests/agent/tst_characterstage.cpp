@@ -61,6 +61,8 @@ private Q_SLOTS:
     void aGlideUnderWayEndsAtItsPlaceOnTheMovedStage();
     void staysWhereTheUserDroppedItUntilMovedAgain();
     void windowsBelongToTheStageWindow();
+    void balloonStaysMappedBesideItsWindow_data();
+    void balloonStaysMappedBesideItsWindow();
     void balloonKeepsClear_data();
     void balloonKeepsClear();
 };
@@ -165,6 +167,35 @@ void TestCharacterStage::windowsBelongToTheStageWindow()
         QVERIFY(window->windowFlags() & Qt::WindowDoesNotAcceptFocus);
         QCOMPARE(window->windowType(), Qt::Tool);
     }
+}
+
+void TestCharacterStage::balloonStaysMappedBesideItsWindow_data()
+{
+    QTest::addColumn<bool>("onStage");
+    QTest::newRow("beside a window on screen: only its shape empties") << true;
+    QTest::newRow("alone: the window goes") << false;
+}
+
+void TestCharacterStage::balloonStaysMappedBesideItsWindow()
+{
+    // A window manager raises the owner with every transient window that is mapped: a balloon
+    // mapped anew at each sentence would pull Favolino over the program the user works in.
+    QFETCH(bool, onStage);
+    Stage stage;
+    AgentTestRig rig;
+    if (onStage)
+        rig.agent->setStage(stage.stage, {});
+    QVERIFY(rig.load());
+    rig.character->MoveTo(200, 200, 0);
+    rig.character->Show();
+    const AgentRequest speak = rig.character->Speak(u"Ciao a tutti."_s);
+    QVERIFY(rig.runUntil([&] { return rig.character->balloon().isShown(); }));
+    QVERIFY(rig.runUntil([&] { return rig.completed(speak); }));
+    QVERIFY(rig.runUntil([&] { return !rig.character->balloon().isShown(); }));
+    BalloonWindow& balloon = rig.character->balloon();
+    QCOMPARE(balloon.isVisible(), onStage);
+    if (onStage)
+        QVERIFY(balloon.mask().boundingRect().intersected(balloon.rect()).isEmpty());
 }
 
 void TestCharacterStage::balloonKeepsClear_data()

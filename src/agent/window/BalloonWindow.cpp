@@ -35,6 +35,26 @@ void BalloonWindow::setComposited(bool composited)
     update();
 }
 
+void BalloonWindow::showBalloon()
+{
+    m_shown = true;
+    updateShape();
+    if (!isVisible())
+        show();
+    update();
+}
+
+void BalloonWindow::hideBalloon()
+{
+    m_shown = false;
+    if (m_owner && m_owner->isVisible() && !m_owner->isMinimized() && isVisible()) {
+        updateShape();
+        update();
+    } else {
+        hide();
+    }
+}
+
 void BalloonWindow::showEvent(QShowEvent* event)
 {
     DesktopWindowHints::prepareToShow(*this, m_owner);
@@ -65,6 +85,11 @@ void BalloonWindow::refresh()
 
 void BalloonWindow::updateShape()
 {
+    if (!m_shown) {
+        // Nothing left to see; an empty region would mean "no shape" and show the whole window.
+        setMask(QRegion(-1, -1, 1, 1));
+        return;
+    }
     // The shape includes the whole border line, half of which lies outside the outline.
     QPainterPathStroker border;
     border.setWidth(3);
@@ -86,6 +111,8 @@ QPainterPath BalloonWindow::outline() const
 void BalloonWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!m_shown)
+        return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // Without a compositor the border's soft edge blends with the balloon's own fill.

@@ -25,6 +25,13 @@ public:
     BalloonWindow(const BalloonColours& colours, bool composited, QWidget* parent = nullptr);
 
     void setComposited(bool composited);
+    // Shows and hides the balloon. Beside an owner window that is on screen the window stays
+    // mapped and only its shape empties: a window manager may raise the owner with every
+    // transient window that appears, which would bring Favolino over the program the user is
+    // working in each time the character starts to speak.
+    void showBalloon();
+    void hideBalloon();
+    bool isShown() const { return m_shown; }
     void setOwner(QWidget* owner) { m_owner = owner; }
     // Screen rectangles the balloon must not cover (a title bar, the text being read), asked
     // for again at every placement since windows move.
@@ -55,6 +62,7 @@ private:
     QPointer<QWidget> m_owner;
     std::function<QList<QRect>()> m_keepClear;
     bool m_translucent = true;
+    bool m_shown = false;
     BalloonText m_text;
     QRect m_character;
     BalloonGeometry m_geometry;
