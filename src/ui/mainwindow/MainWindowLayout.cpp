@@ -46,7 +46,9 @@ void MainWindowLayout::enterFullScreen()
     // it the size of the work area.
     m_window.setGeometry(fullScreenGeometry(workArea(), frameMargins()));
     // Window managers that go by the Motif hints refuse to maximise a window that offers no
-    // maximise button; the title bar shows one while the layout fills the screen.
+    // maximise button; the title bar shows one while the layout fills the screen. The native
+    // window is made now if the window has not been shown yet, so that the hint goes with it.
+    m_window.winId();
     if (QWindow* handle = m_window.windowHandle())
         handle->setFlags(handle->flags() | Qt::WindowMaximizeButtonHint);
     m_window.setWindowState((m_window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
