@@ -51,6 +51,9 @@ export DISPLAY=":$display_number"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; exit 1; }
 export NO_AT_BRIDGE=1
+# No sound server: the character speaks on its silent clock and cannot be heard by another
+# test listening to the shared null sink.
+export PULSE_RUNTIME_PATH="$work/no-pulse" PULSE_SERVER="unix:$work/no-pulse/native"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
