@@ -183,21 +183,22 @@ private Q_SLOTS:
                                   "Ultima storia=Pinocchio.txt\n"_ba;
         QVERIFY(writeBytes(m_iniPath, before));
         save(defaultControls());
-        QCOMPARE(readBytes(m_iniPath), "; Favolino della classe 3A\r\n"
-                                       "[Opzioni]\r\n"
-                                       "FontSize=14\r\n"
-                                       "Voce=lenta\r\n"
-                                       "Ballon=0\r\n"
-                                       "LineBallon=2\r\n"
-                                       "Agent=Merlin\r\n"
-                                       "Comment=0\r\n"
-                                       "FullScreen=0\r\n"
-                                       "AdditionalToken=0\r\n"
-                                       "\r\n"
-                                       "[Registro]\r\n"
-                                       "Ultima storia=Pinocchio.txt\r\n"
-                                       "[ATTENZIONE IMPORTANTE]\r\n"
-                                       ">=Non modificare manualmente questo file! =<\r\n"_ba);
+        // The file was written with line feeds alone: the lines written here take them too.
+        QCOMPARE(readBytes(m_iniPath), "; Favolino della classe 3A\n"
+                                       "[Opzioni]\n"
+                                       "FontSize=14\n"
+                                       "Voce=lenta\n"
+                                       "Ballon=0\n"
+                                       "LineBallon=2\n"
+                                       "Agent=Merlin\n"
+                                       "Comment=0\n"
+                                       "FullScreen=0\n"
+                                       "AdditionalToken=0\n"
+                                       "\n"
+                                       "[Registro]\n"
+                                       "Ultima storia=Pinocchio.txt\n"
+                                       "[ATTENZIONE IMPORTANTE]\n"
+                                       ">=Non modificare manualmente questo file! =<\n"_ba);
     }
 
     void whatIsSavedIsWhatTheMainWindowReads()
