@@ -75,7 +75,9 @@ QList<QStringView> smartSentenceViews(StringTokenizer& tokenizer, const QString&
             QStringView& previous = sentences.last();
             const qsizetype previousStart = previous.data() - whole.data();
             const qsizetype previousEnd = previousStart + previous.size();
-            if (SentenceBreakRules::joinsPrevious(whole, previousEnd, start, end)) {
+            // A piece joined to a blank one would make a sentence of bare punctuation.
+            if (!isBlankText(previous) &&
+                SentenceBreakRules::joinsPrevious(whole, previousEnd, start, end)) {
                 previous = whole.mid(previousStart, end - previousStart);
                 continue;
             }
