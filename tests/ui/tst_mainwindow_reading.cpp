@@ -77,6 +77,9 @@ private Q_SLOTS:
     void optionsWindowPausesAndResumes();
     void minimisingPausesAndHides_data();
     void minimisingPausesAndHides();
+    void automaticStoryInterruptedWhilePreparedIsReadOnReturn_data();
+    void automaticStoryInterruptedWhilePreparedIsReadOnReturn();
+    void aboutDuringTheFarewellEndsTheProgramWhenClosed();
 };
 
 void TestMainWindowReading::leggiReadsTheSelectedTextOfTheListsFolder()
@@ -140,8 +143,8 @@ void TestMainWindowReading::stateTable_data()
     QTest::newRow("Paused, Termina: Idle") << u"Paused"_s << u"Termina"_s << u"Idle"_s << 0;
     QTest::newRow("Reading, seek bar released: Reading from there")
         << u"Reading"_s << u"seek 318"_s << u"Reading"_s << 3;
-    QTest::newRow("Paused, seek bar released: speech goes on, buttons stay paused")
-        << u"Paused"_s << u"seek 318"_s << u"Paused"_s << 3;
+    QTest::newRow("Paused, seek bar released: Reading from there, as after Riprendi")
+        << u"Paused"_s << u"seek 318"_s << u"Reading"_s << 3;
 }
 
 void TestMainWindowReading::stateTable()
@@ -202,8 +205,9 @@ void TestMainWindowReading::everyBrokenFileEndsCleanly_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("outcome");
     const QString empty = u"Il documento selezionato è vuoto\nselezionare un altro documento"_s;
-    QTest::newRow("a picture renamed .txt is read as the letters it makes")
-        << u"afl_not_kitty.png.renamed.txt"_s << u"reading"_s;
+    QTest::newRow("a picture renamed .txt is refused, not read as noise")
+        << u"afl_not_kitty.png.renamed.txt"_s
+        << u"Errore nella lettura o nella elaborazione del file"_s;
     QTest::newRow("an empty file is refused") << u"empty.txt"_s << empty;
     QTest::newRow("NUL bytes inside and after a tale never reach the voice")
         << u"frittatina.nul-inside-and-padding.cp1252-crlf.txt"_s << u"reading"_s;
@@ -539,6 +543,97 @@ void TestMainWindowReading::minimisingPausesAndHides()
     QEvent stateChange(QEvent::WindowStateChange);
     QApplication::sendEvent(rig.window.get(), &stateChange);
     QVERIFY(rig.character().calls.isEmpty());
+}
+
+namespace {
+
+// A rig in automatic mode on a story of the command line, whose preparations the test holds.
+struct AutomaticRig
+{
+    MainWindowRig rig;
+    QList<std::function<void()>> results;
+    QTemporaryDir elsewhere;
+
+    bool open()
+    {
+        rig.runInBackground = [this](std::function<void()> work, std::function<void()> done) {
+            work();
+            results << done;
+        };
+        const QString story = elsewhere.filePath(u"Storia.txt"_s);
+        QFile file(story);
+        if (!file.open(QIODevice::WriteOnly) || file.write(SixSentences.toUtf8()) < 0)
+            return false;
+        file.close();
+        rig.state.AutoStart = true;
+        rig.state.AutoStartFile = story;
+        return rig.open();
+    }
+    void resultsComeBack()
+    {
+        for (const auto& done : std::as_const(results))
+            done();
+    }
+};
+
+} // namespace
+
+void TestMainWindowReading::automaticStoryInterruptedWhilePreparedIsReadOnReturn_data()
+{
+    QTest::addColumn<QString>("elsewhere");
+    QTest::newRow("the About window") << u"?"_s;
+    QTest::newRow("the taskbar") << u"minimise"_s;
+}
+
+void TestMainWindowReading::automaticStoryInterruptedWhilePreparedIsReadOnReturn()
+{
+    QFETCH(QString, elsewhere);
+    AutomaticRig automatic;
+    MainWindowRig& rig = automatic.rig;
+    QVERIFY(automatic.open());
+    rig.agent().raiseShow(u"Merlin"_s);
+    QVERIFY(rig.reading().Preparing());
+
+    if (elsewhere == u"?"_s) {
+        rig.whileAboutOpen = [&automatic] { automatic.resultsComeBack(); };
+        rig.controls().cmdAbout->click();
+    } else {
+        rig.window->setWindowState(Qt::WindowMinimized);
+        automatic.resultsComeBack();
+        rig.window->setWindowState(Qt::WindowNoState);
+        rig.window->show();
+    }
+    // The story of the command line is prepared again and read; later Show events change
+    // nothing.
+    QCOMPARE(automatic.results.size(), 2);
+    automatic.results.last()();
+    QCOMPARE(readingState(rig), u"Reading"_s);
+    QCOMPARE(rig.controls().txtTestoLetto->toPlainText(), u"Uno"_s);
+    rig.agent().raiseShow(u"Merlin"_s);
+    QCOMPARE(automatic.results.size(), 2);
+}
+
+void TestMainWindowReading::aboutDuringTheFarewellEndsTheProgramWhenClosed()
+{
+    AutomaticRig automatic;
+    MainWindowRig& rig = automatic.rig;
+    QVERIFY(automatic.open());
+    rig.agent().raiseShow(u"Merlin"_s);
+    automatic.resultsComeBack();
+    QVERIFY(rig.reading().ReadingActive());
+    rig.button(ReadingButton::Termina)->click();
+    QVERIFY(rig.reading().FarewellUnderway());
+    // Nothing is left to choose: "Leggi" is not offered while the program says goodbye.
+    QVERIFY(!rig.controls().cmdLeggiFile->isEnabled());
+
+    bool closedWhileOpen = false;
+    rig.whileAboutOpen = [&] {
+        QCoreApplication::processEvents();
+        closedWhileOpen = rig.unloaded;
+    };
+    rig.controls().cmdAbout->click();
+    QVERIFY(!closedWhileOpen);
+    QTRY_VERIFY(rig.unloaded);
 }
 
 QTEST_MAIN(TestMainWindowReading)

@@ -144,7 +144,8 @@ bool frmMain::Form_Load()
 
 void frmMain::fillFileList()
 {
-    // The list shows the folder as it is when the window loads; nothing refreshes it.
+    // The folder as it is when the list is filled: at the load, and when another folder is
+    // chosen or a story arrives from one.
     const QDir folder(m_services.textFolder);
     const QStringList texts = folder.entryList({u"*.txt"_s}, QDir::Files,
                                                QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
@@ -160,7 +161,7 @@ void frmMain::LoadSettings()
     font.setPointSize(m_settings.TextFontSize);
     m_controls.txtTestoLetto->setFont(font);
     m_reading.setSkipComments(m_settings.SkipComments);
-    m_reading.setSentenceDelimiters(m_settings.SentenceDelimiters);
+    m_reading.setSentenceDelimiters(m_settings.SentenceDelimiters, m_settings.SmartSplitting);
 }
 
 void frmMain::setUpVolume()
@@ -320,6 +321,8 @@ QListWidgetItem* frmMain::selectedText() const
 
 void frmMain::cmdLeggiFile_Click()
 {
+    if (!m_controls.cmdLeggiFile->isEnabled())
+        return; // a double click on the list while "Leggi" is not offered
     const QListWidgetItem* item = selectedText();
     const QString name = item ? item->text() : QString();
     m_reading.StartReading(QDir(m_services.textFolder).filePath(name));
@@ -362,6 +365,7 @@ void frmMain::Form_Resize()
             m_character->Show();
         if (m_reading.ReadingActive())
             m_reading.cmdControl_Click(ReadingButton::Riprendi);
+        m_reading.WindowReturned();
     }
     if (m_layout.isFullScreen()) {
         m_layout.centrePanel();
@@ -439,8 +443,8 @@ void frmMain::cmdAbout_Click()
     const bool reading = m_controls.cmdControl[int(ReadingButton::Pausa)]->isEnabled();
     if (reading)
         m_reading.cmdControl_Click(ReadingButton::Pausa);
-    else if (m_character)
-        m_character->StopAll();
+    else
+        m_reading.StopCharacter();
     if (m_character)
         m_character->Hide();
     if (m_services.makeAboutWindow) {
@@ -453,6 +457,7 @@ void frmMain::cmdAbout_Click()
         m_character->Show();
     if (reading)
         m_reading.cmdControl_Click(ReadingButton::Riprendi);
+    m_reading.WindowReturned();
 }
 
 void frmMain::cmdEsci_Click()
