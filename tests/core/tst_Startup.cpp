@@ -158,7 +158,7 @@ void TestStartup::aSecondCopyHandsItsStoryToTheRunningCopy()
 
 void TestStartup::withoutCharactersTheProgramEnds()
 {
-    createFile(m_services.folder + u"characters/Clippy.fav"_s);
+    createFile(m_services.folder + u"characters/Fantasmino.fav"_s);
     const QString story = m_root->filePath(u"La volpe.txt"_s);
     createFile(story);
 
