@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "agent/speech/EspeakSynthesizer.h"
 #include "agent/speech/SpeechText.h"
+#include "measures/DirectEspeak.h"
+#include "measures/SpeechPitch.h"
 
 #include <QTemporaryFile>
 #include <QTest>
@@ -46,83 +48,20 @@ qint64 longestSilence(const QList<qint16>& samples)
     return longest;
 }
 
-// The last sample louder than the background before end: where the voice stops.
 qint64 voiceEnd(const QList<qint16>& samples, qint64 end)
 {
-    for (qint64 i = std::min<qint64>(end, samples.size()) - 1; i >= 0; --i) {
-        if (std::abs(int(samples.at(i))) > 300)
-            return i + 1;
-    }
-    return 0;
+    return SpeechPitch::voiceEnd(samples, end);
 }
 
-// Fundamental frequency (Hz) of the 40 ms frame starting at begin, by normalised
-// autocorrelation over 60..400 Hz; 0 when the frame is not voiced.
-double framePitch(const QList<qint16>& samples, qint64 begin)
-{
-    const qint64 window = rate * 40 / 1000;
-    if (begin < 0 || begin + window > samples.size())
-        return 0.0;
-    double best = 0.0;
-    qint64 bestLag = 0;
-    for (qint64 lag = rate / 400; lag < rate / 60; ++lag) {
-        double product = 0.0;
-        double first = 0.0;
-        double second = 0.0;
-        for (qint64 i = 0; i + lag < window; ++i) {
-            const double a = samples.at(begin + i);
-            const double b = samples.at(begin + i + lag);
-            product += a * b;
-            first += a * a;
-            second += b * b;
-        }
-        const double r = product / (std::sqrt(first * second) + 1e-9);
-        if (r > best) {
-            best = r;
-            bestLag = lag;
-        }
-    }
-    return best > 0.6 ? double(rate) / double(bestLag) : 0.0;
-}
-
-// The pitch of the last voiced syllable before end: the median of the last three voiced
-// frames, looking back from where the voice stops.
 double endPitch(const QList<qint16>& samples, qint64 end)
 {
-    const qint64 stop = voiceEnd(samples, end);
-    QList<double> pitches;
-    for (qint64 at = stop - rate * 50 / 1000; at > stop - rate * 400 / 1000 && pitches.size() < 3;
-         at -= rate * 20 / 1000) {
-        if (const double pitch = framePitch(samples, at); pitch > 0.0)
-            pitches.append(pitch);
-    }
-    if (pitches.isEmpty())
-        return 0.0;
-    std::sort(pitches.begin(), pitches.end());
-    return pitches.at(pitches.size() / 2);
+    return SpeechPitch::endPitch(samples, voiceEnd(samples, end), rate);
 }
 
-QList<qint16>* directSamples = nullptr;
-
-int collectDirect(short* wav, int count, espeak_EVENT*)
-{
-    if (wav != nullptr && count > 0)
-        directSamples->append(QList<qint16>(wav, wav + count));
-    return 0;
-}
-
-// espeak-ng on its own, given SSML text as it is, with the voice set as the program sets it.
 QList<qint16> speakDirectly(EspeakSynthesizer& synthesizer, const QByteArray& ssml,
                             const VoiceSettings& voice)
 {
-    synthesizer.synthesize(u"."_s, voice); // sets the voice and its parameters
-    QList<qint16> samples;
-    directSamples = &samples;
-    espeak_SetSynthCallback(collectDirect);
-    espeak_Synth(ssml.constData(), size_t(ssml.size()) + 1, 0, POS_CHARACTER, 0,
-                 espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
-    directSamples = nullptr;
-    return samples;
+    return DirectEspeak::speak(synthesizer, ssml, voice);
 }
 
 VoiceSettings voiceOf(const QString& variant, int wordsPerMinute, int pitch, int range)
@@ -438,23 +377,31 @@ void TestSynthEspeak::sentencesEndOnAFallingTune()
 {
     QFETCH(VoiceSettings, voice);
     QFETCH(QString, sentence);
+    const QString tags = u"\\Mrk=1\\\\Pau=1000\\"_s;
+    const QString next = u" La più piccola era la più bella"_s;
 
-    const SynthesizedSpeech entry =
-        m_synthesizer.synthesize(sentence + u"\\Mrk=1\\\\Pau=1000\\"_s, voice);
+    // As in a reading, each sentence follows another: espeak-ng carries a little of one
+    // sentence's end into the next one's start.
+    m_synthesizer.synthesize(next + tags, voice);
+    const SynthesizedSpeech entry = m_synthesizer.synthesize(sentence + tags, voice);
+    const SynthesizedSpeech nextEntry = m_synthesizer.synthesize(next + tags, voice);
     QCOMPARE(entry.marks.size(), 1);
     const qint64 mark = entry.marks.first().sample;
     const qint64 spokenEnd = voiceEnd(entry.samples, entry.samples.size());
 
     // espeak-ng alone reading the sentence with its full stop.
     const QList<qint16> alone = speakDirectly(m_synthesizer, (sentence + u'.').toUtf8(), voice);
-    // The sentence, its mark and its pause given as plain SSML, as the voice had them before.
-    const QList<qint16> level =
-        speakDirectly(m_synthesizer,
-                      (sentence + u"<mark name=\"1\"/><break time=\"1000ms\"/>"_s).toUtf8(), voice);
+    // The sentence and the next, each with its mark and pause given as plain SSML, as the
+    // voice had them before.
+    const auto plain = [](const QString& words) {
+        return (words + u"<mark name=\"1\"/><break time=\"1000ms\"/>"_s).toUtf8();
+    };
+    const QList<QList<qint16>> level = DirectEspeak::speakInTurn(
+        m_synthesizer, {plain(next), plain(sentence), plain(next)}, voice);
 
     const double entryPitch = endPitch(entry.samples, entry.samples.size());
     const double alonePitch = endPitch(alone, alone.size());
-    const double levelPitch = endPitch(level, level.size());
+    const double levelPitch = endPitch(level.at(1), level.at(1).size());
     qInfo("end of the voice: %.0f Hz as entry, %.0f Hz alone, %.0f Hz with a level end", entryPitch,
           alonePitch, levelPitch);
     QVERIFY(alonePitch > 0.0 && entryPitch > 0.0);
@@ -462,8 +409,7 @@ void TestSynthEspeak::sentencesEndOnAFallingTune()
              qPrintable(u"%1 Hz against %2 Hz"_s.arg(entryPitch).arg(alonePitch)));
 
     // The bookmark is reached where the voice ends, as it was before (a breathy voice trails
-    // on a little after its mark), and the pause heard after the sentence stays what it was,
-    // within 50 ms.
+    // on a little after its mark).
     const SynthesizedSpeech levelMarks = m_synthesizer.synthesize(sentence + u"\\Mrk=1\\"_s, voice);
     QCOMPARE(levelMarks.marks.size(), 1);
     const qint64 levelTrail =
@@ -472,12 +418,22 @@ void TestSynthEspeak::sentencesEndOnAFallingTune()
              qPrintable(u"mark %1, voice ends %2, before %3 samples after the mark"_s.arg(mark)
                             .arg(spokenEnd)
                             .arg(levelTrail)));
-    const qint64 silence = entry.samples.size() - spokenEnd;
-    const qint64 levelSilence = level.size() - voiceEnd(level, level.size());
-    qInfo("silence after the sentence: %lld ms, before: %lld ms", silence * 1000 / rate,
-          levelSilence * 1000 / rate);
-    QVERIFY2(std::abs(silence - levelSilence) < rate * 50 / 1000,
-             qPrintable(u"%1 samples against %2"_s.arg(silence).arg(levelSilence)));
+
+    // The silence heard from the end of one sentence's voice to the start of the next stays
+    // what it was, within 50 ms.
+    const auto lead = [](const QList<qint16>& samples) {
+        qint64 at = 0;
+        while (at < samples.size() && std::abs(int(samples.at(at))) <= 300)
+            ++at;
+        return at;
+    };
+    const qint64 gap = entry.samples.size() - spokenEnd + lead(nextEntry.samples);
+    const qint64 levelGap =
+        level.at(1).size() - voiceEnd(level.at(1), level.at(1).size()) + lead(level.at(2));
+    qInfo("silence between two sentences: %lld ms, before: %lld ms", gap * 1000 / rate,
+          levelGap * 1000 / rate);
+    QVERIFY2(std::abs(gap - levelGap) < rate * 50 / 1000,
+             qPrintable(u"%1 samples against %2"_s.arg(gap).arg(levelGap)));
 }
 
 namespace {

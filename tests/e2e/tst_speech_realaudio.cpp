@@ -2,6 +2,8 @@
 #include "agent/speech/EspeakSynthesizer.h"
 #include "agent/speech/QtAudioOutput.h"
 #include "agent/speech/SpeechOutput.h"
+#include "measures/DirectEspeak.h"
+#include "measures/SpeechPitch.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -110,6 +112,7 @@ class TestSpeechRealAudio : public QObject
 
 private Q_SLOTS:
     void bookmarksArriveWhenTheRecordingSaysSo();
+    void sentencesFallAtTheirEndAndKeepTheirPause();
 };
 
 void TestSpeechRealAudio::bookmarksArriveWhenTheRecordingSaysSo()
@@ -179,6 +182,85 @@ void TestSpeechRealAudio::bookmarksArriveWhenTheRecordingSaysSo()
         *finishedMs - (recorder.startMs() + double(endInRecording) * 1000.0 / rate);
     qInfo("finished: %+.1f ms from the recording", finishError);
     QVERIFY2(std::abs(finishError) <= 30.0, qPrintable(u"%1 ms"_s.arg(finishError)));
+}
+
+void TestSpeechRealAudio::sentencesFallAtTheirEndAndKeepTheirPause()
+{
+    const QString sink = qEnvironmentVariable("FAVOLINO_TEST_SINK");
+    if (sink.isEmpty())
+        QSKIP("needs the PulseAudio test sink of scripts/test-services");
+
+    // Two entries of a script, spoken one after the other as a reading does, by the genie.
+    VoiceSettings genie;
+    genie.variant = u"m7"_s;
+    genie.rate = 160;
+    genie.pitch = 60;
+    genie.range = 60;
+    const QString first = u"C'era una volta un re che aveva tre figlie"_s;
+    const QString second = u" La più piccola era la più bella"_s;
+    const QString firstEntry = first + u"\\Mrk=1\\\\Pau=1000\\"_s;
+    const QString secondEntry = second + u"\\Mrk=2\\\\Pau=1000\\"_s;
+    QElapsedTimer clock;
+    clock.start();
+    MonitorRecorder recorder(clock);
+    QVERIFY(recorder.start(sink));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > rate / 2; }, 10000));
+    SpeechOutput speech;
+    bool finished = false;
+    connect(&speech, &SpeechOutput::finished, this, [&](quint64 id) {
+        if (id == 1)
+            speech.play(2);
+        else
+            finished = true;
+    });
+    speech.enqueue(1, firstEntry, genie);
+    speech.enqueue(2, secondEntry, genie);
+    speech.play(1);
+    QVERIFY(QTest::qWaitFor([&] { return finished; }, 20000));
+    const qsizetype recordedAtFinish = recorder.samples().size();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > recordedAtFinish + rate / 2; },
+                            10000));
+    const QList<qint16>& recording = recorder.samples();
+    const QList<Stretch> heard = speechStretches(recording, rate / 2);
+    QCOMPARE(heard.size(), 2);
+
+    // The first sentence ends on the pitch espeak-ng gives it alone, with its full stop.
+    EspeakSynthesizer synthesizer;
+    const QList<qint16> alone = DirectEspeak::speak(synthesizer, (first + u'.').toUtf8(), genie);
+    const double alonePitch =
+        SpeechPitch::endPitch(alone, SpeechPitch::voiceEnd(alone, alone.size()), rate);
+    const qint64 firstEnd = SpeechPitch::voiceEnd(recording, heard.at(0).end + frame);
+    const double heardPitch = SpeechPitch::endPitch(recording, firstEnd, rate);
+    qInfo("end of the first sentence: %.0f Hz heard, %.0f Hz from espeak-ng alone", heardPitch,
+          alonePitch);
+    QVERIFY2(alonePitch > 0.0 && std::abs(heardPitch - alonePitch) < alonePitch * 0.08,
+             qPrintable(u"%1 Hz against %2 Hz"_s.arg(heardPitch).arg(alonePitch)));
+
+    // The silence between the two voices, heard, is the one the plain mark and pause gave,
+    // within 50 ms.
+    const auto lead = [](const QList<qint16>& samples) {
+        qint64 at = 0;
+        while (at < samples.size() && std::abs(int(samples.at(at))) <= 300)
+            ++at;
+        return at;
+    };
+    const auto plain = [](const QString& words, int mark) {
+        return (words + u"<mark name=\"%1\"/><break time=\"1000ms\"/>"_s.arg(mark)).toUtf8();
+    };
+    const QList<QList<qint16>> level =
+        DirectEspeak::speakInTurn(synthesizer, {plain(first, 1), plain(second, 2)}, genie);
+    const qint64 levelGap = level.first().size() -
+                            SpeechPitch::voiceEnd(level.first(), level.first().size()) +
+                            lead(level.last());
+    qint64 secondStart = firstEnd;
+    while (secondStart < heard.at(1).end && std::abs(int(recording.at(secondStart))) <= 300)
+        ++secondStart;
+    const qint64 gap = secondStart - firstEnd;
+    qInfo("silence between the sentences: %lld ms heard, %lld ms before", gap * 1000 / rate,
+          levelGap * 1000 / rate);
+    QVERIFY2(
+        std::abs(gap - levelGap) < rate * 50 / 1000,
+        qPrintable(u"%1 ms against %2 ms"_s.arg(gap * 1000 / rate).arg(levelGap * 1000 / rate)));
 }
 
 QTEST_GUILESS_MAIN(TestSpeechRealAudio)

@@ -172,34 +172,146 @@ void applyVoice(const VoiceSettings& voice)
     espeak_SetParameter(espeakCAPITALS, 0, 0);
 }
 
-// Without a working espeak-ng the pauses and bookmarks still pass in time.
-bool synthesizeSilently(const QList<SpeechSegment>& segments,
-                        const EspeakSynthesizer::ChunkHandler& handler)
+// Marks and pauses laid down without espeak-ng, from position on (in samples of the stream).
+bool laySilently(const QList<SpeechSegment>& segments,
+                 const EspeakSynthesizer::ChunkHandler& handler, qint64* position)
 {
-    qint64 position = 0;
     for (const SpeechSegment& segment : segments) {
         if (segment.kind == SpeechSegment::Kind::Mark) {
-            if (!handler(nullptr, 0, {{.bookmarkId = segment.bookmarkId, .sample = position}}, {}))
+            if (!handler(nullptr, 0, {{.bookmarkId = segment.bookmarkId, .sample = *position}}, {}))
                 return false;
         } else if (segment.kind == SpeechSegment::Kind::Pause) {
             const QList<qint16> silence(
                 qsizetype(segment.pauseMs) * EspeakSynthesizer::sampleRate / 1000, 0);
             if (!handler(silence.constData(), silence.size(), {}, {}))
                 return false;
-            position += silence.size();
+            *position += silence.size();
         }
     }
     return true;
 }
 
-qint64 leadingSamples(const QList<SpeechSegment>& segments)
+// Without a working espeak-ng the pauses and bookmarks still pass in time.
+bool synthesizeSilently(const QList<SpeechSegment>& segments,
+                        const EspeakSynthesizer::ChunkHandler& handler)
 {
-    qint64 samples = 0;
-    for (const SpeechSegment& segment : segments) {
-        if (segment.kind == SpeechSegment::Kind::Pause)
-            samples += qint64(segment.pauseMs) * EspeakSynthesizer::sampleRate / 1000;
+    qint64 position = 0;
+    return laySilently(segments, handler, &position);
+}
+
+// One call of espeak-ng: the words from a first Text segment up to the marks that close a
+// sentence of the script (words, marks, then a pause), or to the end.
+struct SpokenRun
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;           // past the last segment handed to espeak-ng
+    bool closesSentence = false; // segments[end] is the sentence's pause
+    qsizetype marks = 0;
+};
+
+SpokenRun spokenRun(const QList<SpeechSegment>& segments, qsizetype firstText)
+{
+    SpokenRun run{.begin = firstText, .end = segments.size()};
+    for (qsizetype i = firstText; i < segments.size(); ++i) {
+        if (segments.at(i).kind == SpeechSegment::Kind::Mark)
+            ++run.marks;
+        const bool pauseAfterMark = segments.at(i).kind == SpeechSegment::Kind::Pause &&
+                                    segments.at(i - 1).kind == SpeechSegment::Kind::Mark;
+        if (pauseAfterMark) {
+            run.end = i;
+            run.closesSentence = true;
+            break;
+        }
     }
-    return samples;
+    return run;
+}
+
+// espeak-ng ends a sentence with a silence of its own, whose length depends on the rate and on
+// the next sentence's first sound. The pause of the script replaces it: the sound after the
+// sentence's last mark is held back, its voice (a breathy voice trails on after the mark) is
+// passed on and its silence dropped, and the pause that follows counts from the mark.
+class SentenceEnd
+{
+public:
+    SentenceEnd(const EspeakSynthesizer::ChunkHandler& handler, qint64 offset, qsizetype marks)
+        : m_handler(handler), m_offset(offset), m_marksLeft(marks)
+    {}
+
+    bool take(const qint16* samples, qsizetype count, QList<SpeechMark> marks,
+              QList<SpeechWord> words)
+    {
+        for (SpeechMark& mark : marks) {
+            mark.sample += m_offset;
+            if (--m_marksLeft == 0)
+                m_lastMark = mark.sample - m_offset;
+        }
+        for (SpeechWord& word : words)
+            word.sample += m_offset;
+        qsizetype passed = count;
+        if (m_lastMark >= 0)
+            passed = std::clamp<qsizetype>(m_lastMark - m_received, 0, count);
+        m_received += count;
+        if (passed < count)
+            m_held.append(QList<qint16>(samples + passed, samples + count));
+        m_passed += passed;
+        if (passed == 0 && marks.isEmpty() && words.isEmpty())
+            return true;
+        return m_handler(samples, passed, marks, words);
+    }
+
+    // Passes on the voice held back after the last mark; returns the samples heard after it.
+    std::optional<qint64> finish()
+    {
+        qsizetype voice = m_held.size();
+        while (voice > 0 && std::abs(int(m_held.at(voice - 1))) <= silenceLevel)
+            --voice;
+        if (voice > 0 && !m_handler(m_held.constData(), voice, {}, {}))
+            return std::nullopt;
+        m_passed += voice;
+        return m_lastMark < 0 ? 0 : m_passed - m_lastMark;
+    }
+
+    qint64 passed() const { return m_passed; }
+
+private:
+    static constexpr int silenceLevel = 64;
+
+    const EspeakSynthesizer::ChunkHandler& m_handler;
+    const qint64 m_offset;
+    qsizetype m_marksLeft;
+    qint64 m_lastMark = -1; // in the samples of this call
+    qint64 m_received = 0;
+    qint64 m_passed = 0;
+    QList<qint16> m_held;
+};
+
+// Speaks segments (a run, see SpokenRun) through espeak-ng, its sound and events placed from
+// position on; returns how much was heard after the sentence's last mark (0 when the run
+// closes no sentence), or nothing when the handler stopped it.
+std::optional<qint64> speakRun(const QList<SpeechSegment>& segments, const SpokenRun& spoken,
+                               const VoiceSettings& voice,
+                               const EspeakSynthesizer::ChunkHandler& handler, qint64* position)
+{
+    SentenceEnd sentenceEnd(handler, *position, spoken.closesSentence ? spoken.marks : -1);
+    const EspeakSynthesizer::ChunkHandler taken =
+        [&sentenceEnd](const qint16* samples, qsizetype count, QList<SpeechMark> marks,
+                       QList<SpeechWord> words) {
+            return sentenceEnd.take(samples, count, std::move(marks), std::move(words));
+        };
+    const SsmlDocument document =
+        SsmlDocument::fromSegments(segments, voice.rate, spoken.closesSentence);
+    const QByteArray ssml = document.text().toUtf8();
+    SynthesisRun run{.document = &document, .handler = &taken};
+    currentRun = &run;
+    espeak_SetSynthCallback(synthCallback);
+    espeak_Synth(ssml.constData(), size_t(ssml.size()) + 1, 0, POS_CHARACTER, 0,
+                 espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
+    currentRun = nullptr;
+    if (run.stopped)
+        return std::nullopt;
+    const std::optional<qint64> heard = sentenceEnd.finish();
+    *position += sentenceEnd.passed();
+    return heard;
 }
 
 } // namespace
@@ -251,38 +363,40 @@ bool EspeakSynthesizer::synthesize(const QString& taggedText, const VoiceSetting
     if (!initialiseLibrary())
         return synthesizeSilently(segments, handler);
 
-    // espeak-ng drops a break that comes before the first word ("\Pau=150\ e premi..."):
-    // the pauses and marks before it are laid down here, and espeak-ng's own sample positions
-    // are shifted by their length.
-    const qsizetype firstText = std::distance(
-        segments.begin(), std::find_if(segments.begin(), segments.end(), [](const auto& s) {
-            return s.kind == SpeechSegment::Kind::Text;
-        }));
-    const QList<SpeechSegment> leading = segments.first(firstText);
-    if (!synthesizeSilently(leading, handler))
-        return false;
-    if (firstText == segments.size())
-        return true;
-    const qint64 offset = leadingSamples(leading);
-    const ChunkHandler shifted = [&handler, offset](const qint16* samples, qsizetype count,
-                                                    QList<SpeechMark> marks,
-                                                    QList<SpeechWord> words) {
-        for (SpeechMark& mark : marks)
-            mark.sample += offset;
-        for (SpeechWord& word : words)
-            word.sample += offset;
-        return handler(samples, count, marks, words);
-    };
-
-    const SsmlDocument document = SsmlDocument::fromSegments(segments.mid(firstText), voice.rate);
-    const QByteArray ssml = document.text().toUtf8();
     applyVoice(voice);
-
-    SynthesisRun run{.document = &document, .handler = offset > 0 ? &shifted : &handler};
-    currentRun = &run;
-    espeak_SetSynthCallback(synthCallback);
-    espeak_Synth(ssml.constData(), size_t(ssml.size()) + 1, 0, POS_CHARACTER, 0,
-                 espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
-    currentRun = nullptr;
-    return !run.stopped;
+    qint64 position = 0;
+    qsizetype next = 0;
+    while (next < segments.size()) {
+        // espeak-ng drops a break that comes before the first word ("\Pau=150\ e premi..."):
+        // the pauses and marks before the words are laid down here.
+        const auto firstText = std::find_if(segments.begin() + next, segments.end(), [](auto& s) {
+            return s.kind == SpeechSegment::Kind::Text;
+        });
+        const qsizetype text = std::distance(segments.begin(), firstText);
+        if (!laySilently(segments.mid(next, text - next), handler, &position))
+            return false;
+        if (text == segments.size())
+            return true;
+        const SpokenRun spoken = spokenRun(segments, text);
+        const std::optional<qint64> heard =
+            speakRun(segments.mid(spoken.begin, spoken.end - spoken.begin), spoken, voice, handler,
+                     &position);
+        if (!heard)
+            return false;
+        next = spoken.end;
+        if (spoken.closesSentence) {
+            // The sentence's pause counts from its last mark, as espeak-ng's own break did;
+            // that break came with 0 to 8400 / rate ms of espeak-ng's silence, half of which is
+            // added so the pause heard stays what it was.
+            const qint64 pause =
+                (qint64(segments.at(next).pauseMs) + SsmlDocument::sentenceEndPauseMs(voice.rate)) *
+                EspeakSynthesizer::sampleRate / 1000;
+            const QList<qint16> silence(std::max<qint64>(pause - *heard, 0), 0);
+            if (!handler(silence.constData(), silence.size(), {}, {}))
+                return false;
+            position += silence.size();
+            ++next;
+        }
+    }
+    return true;
 }

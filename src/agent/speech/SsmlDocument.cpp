@@ -42,27 +42,31 @@ namespace {
 // A run of words that the script ends with its bookmark and pause ("sentence\Mrk=N\\Pau=1000\")
 // is a sentence: it is handed over as <s>words<mark/></s> so espeak-ng gives it the falling tune
 // of a sentence end. A mark or a pause alone in the middle of words leaves them one phrase.
-bool endsSentence(const QList<SpeechSegment>& segments, qsizetype textIndex)
+bool endsSentence(const QList<SpeechSegment>& segments, qsizetype textIndex, bool closesSentence)
 {
     qsizetype i = textIndex + 1;
     while (i < segments.size() && segments.at(i).kind == SpeechSegment::Kind::Mark)
         ++i;
-    return i > textIndex + 1 && i < segments.size() &&
-           segments.at(i).kind == SpeechSegment::Kind::Pause;
+    if (i == textIndex + 1)
+        return false;
+    if (i == segments.size())
+        return closesSentence;
+    return segments.at(i).kind == SpeechSegment::Kind::Pause;
 }
 
 } // namespace
 
 int SsmlDocument::sentenceEndPauseMs(int wordsPerMinute)
 {
-    // Measured with espeak-ng 1.51: closing a sentence lengthens the silence after it by 0 to
-    // 8400 / rate ms (depending on how the sentence ends); half of that keeps the pause heard
-    // between two sentences within about 30 ms of the pause asked for, at every rate from 140 up.
+    // Measured with espeak-ng 1.51: the silence that espeak-ng adds of its own around a sentence
+    // end or a break after a mark is 0 to 8400 / rate ms, depending on the sentence and on the
+    // one before; half of it is the best single guess.
     const int rate = std::clamp(wordsPerMinute, 80, 450);
     return (4200 + rate / 2) / rate;
 }
 
-SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments, int wordsPerMinute)
+SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments, int wordsPerMinute,
+                                        bool closesSentence)
 {
     SsmlDocument document;
     bool inSentence = false;
@@ -70,7 +74,7 @@ SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments, in
         const SpeechSegment& segment = segments.at(i);
         switch (segment.kind) {
         case SpeechSegment::Kind::Text:
-            inSentence = endsSentence(segments, i);
+            inSentence = endsSentence(segments, i, closesSentence);
             if (inSentence)
                 document.appendMarkup(u"<s>"_s);
             document.appendWords(segment.text, segment.plainStart);
@@ -81,7 +85,9 @@ SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments, in
             // unless a break follows it; a break of 0 ms keeps every mark.
             const bool pauseFollows =
                 i + 1 < segments.size() && segments.at(i + 1).kind == SpeechSegment::Kind::Pause;
-            if (!pauseFollows)
+            if (inSentence && i + 1 == segments.size())
+                document.appendMarkup(u"</s>"_s); // the caller lays down the pause
+            else if (!pauseFollows)
                 document.appendMarkup(u"<break time=\"0ms\"/>"_s);
             break;
         }

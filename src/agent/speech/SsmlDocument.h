@@ -18,9 +18,12 @@ public:
     static constexpr int defaultWordsPerMinute = 165;
 
     // wordsPerMinute is the voice's rate, which sets how long espeak-ng pauses at a sentence end.
+    // closesSentence: the segments end with a sentence's words and marks whose pause the caller
+    // lays down itself; they are handed over as a sentence, without a break.
     static SsmlDocument fromSegments(const QList<SpeechSegment>& segments,
-                                     int wordsPerMinute = defaultWordsPerMinute);
-    // What espeak-ng adds to a sentence's pause at this rate, taken off the pause that follows.
+                                     int wordsPerMinute = defaultWordsPerMinute,
+                                     bool closesSentence = false);
+    // What espeak-ng adds of its own to a pause after a sentence at this rate (half its range).
     static int sentenceEndPauseMs(int wordsPerMinute);
     // Story words made safe to stand between SSML tags.
     static QString escaped(const QString& words);
