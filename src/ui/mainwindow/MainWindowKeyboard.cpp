@@ -28,58 +28,61 @@ bool canTakeFocus(const QWidget* widget)
 } // namespace
 
 MainWindowKeyboard::MainWindowKeyboard(QWidget& window, MainWindowControls& controls)
-    : QObject(&window), m_window(window), m_controls(controls)
+    : QObject(&window), m_window(window), m_list(controls.fileLista), m_read(controls.cmdLeggiFile),
+      m_sentenceBox(controls.txtTestoLetto), m_listMenu(controls.MainMenu)
 {
-    m_controls.Hvolume->setFocusPolicy(Qt::StrongFocus);
+    for (QPushButton* button : controls.cmdControl)
+        m_readingButtons.append(button);
+    controls.Hvolume->setFocusPolicy(Qt::StrongFocus);
     // A scroll bar's keys are inverted by default; the volume's arrows point where they move.
-    m_controls.Hvolume->setInvertedControls(false);
-    setTabOrder();
+    controls.Hvolume->setInvertedControls(false);
+    setTabOrder(controls);
     m_window.installEventFilter(this);
-    m_controls.fileLista->installEventFilter(this);
-    m_controls.txtTestoLetto->installEventFilter(this);
-    for (QPushButton* button : m_controls.cmdControl)
+    m_list->installEventFilter(this);
+    m_sentenceBox->installEventFilter(this);
+    for (QPushButton* button : controls.cmdControl)
         button->installEventFilter(this);
     for (QPushButton* button :
-         {m_controls.cmdLeggiFile, m_controls.cmdOpzioni, m_controls.cmdAbout, m_controls.cmdEsci})
+         {controls.cmdLeggiFile, controls.cmdOpzioni, controls.cmdAbout, controls.cmdEsci})
         button->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         // Also the list and "Leggi", which go away when a reading begins: on to "Pausa".
-        if (m_controls.cmdControl.contains(old) || old == m_controls.fileLista ||
-            old == m_controls.cmdLeggiFile)
+        const bool readingButton = old && m_readingButtons.contains(old);
+        if (readingButton || (old && (old == m_list || old == m_read)))
             followDisabledButton(old);
     });
 }
 
-void MainWindowKeyboard::setTabOrder()
+void MainWindowKeyboard::setTabOrder(MainWindowControls& controls)
 {
-    const auto button = [this](ReadingButton which) {
-        return static_cast<QWidget*>(m_controls.cmdControl.at(int(which)));
+    const auto button = [&controls](ReadingButton which) {
+        return static_cast<QWidget*>(controls.cmdControl.at(int(which)));
     };
     // The list and the sentence box share one place at the top right; "Leggi" is below the
     // character; then the reading buttons as they stand ("Avanti" left of "Indietro"), then the
     // bottom row.
-    const QList<QWidget*> chain{m_controls.fileLista,
-                                m_controls.txtTestoLetto,
-                                m_controls.cmdLeggiFile,
+    const QList<QWidget*> chain{controls.fileLista,
+                                controls.txtTestoLetto,
+                                controls.cmdLeggiFile,
                                 button(ReadingButton::Pausa),
                                 button(ReadingButton::Riprendi),
                                 button(ReadingButton::Avanti),
                                 button(ReadingButton::Indietro),
                                 button(ReadingButton::Termina),
-                                m_controls.Hvolume,
-                                m_controls.cmdOpzioni,
-                                m_controls.cmdAbout,
-                                m_controls.cmdEsci};
+                                controls.Hvolume,
+                                controls.cmdOpzioni,
+                                controls.cmdAbout,
+                                controls.cmdEsci};
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 QWidget* MainWindowKeyboard::counterpartOf(QWidget* button) const
 {
-    QWidget* pause = m_controls.cmdControl.at(int(ReadingButton::Pausa));
-    QWidget* resume = m_controls.cmdControl.at(int(ReadingButton::Riprendi));
+    QWidget* pause = m_readingButtons.at(int(ReadingButton::Pausa));
+    QWidget* resume = m_readingButtons.at(int(ReadingButton::Riprendi));
     QWidget* candidates[] = {button == pause ? resume : pause, button == pause ? pause : resume,
-                             m_controls.fileLista, m_controls.cmdLeggiFile};
+                             m_list, m_read};
     for (QWidget* candidate : candidates)
         if (candidate != button && canTakeFocus(candidate))
             return candidate;
@@ -103,7 +106,7 @@ void MainWindowKeyboard::followDisabledButton(QWidget* old)
 
 bool MainWindowKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ContextMenu && watched == m_controls.fileLista &&
+    if (event->type() == QEvent::ContextMenu && watched == m_list &&
         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
         openListMenu();
         return true;
@@ -111,7 +114,7 @@ bool MainWindowKeyboard::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == m_controls.fileLista &&
+    if (watched == m_list &&
         (key->key() == Qt::Key_Menu ||
          (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier))) {
         openListMenu();
@@ -120,8 +123,7 @@ bool MainWindowKeyboard::eventFilter(QObject* watched, QEvent* event)
     if (key->modifiers() & ~Qt::KeypadModifier)
         return QObject::eventFilter(watched, event);
     // The sentence box would scroll with space; space is the reading's own key there.
-    if (watched == &m_window ||
-        (watched == m_controls.txtTestoLetto && key->key() == Qt::Key_Space))
+    if (watched == &m_window || (watched == m_sentenceBox && key->key() == Qt::Key_Space))
         return readingShortcut(key->key());
     return pressFocusedButton(watched, key->key());
 }
@@ -130,9 +132,10 @@ bool MainWindowKeyboard::pressFocusedButton(QObject* watched, int key)
 {
     if (!isEnterKey(key))
         return false;
-    if (watched == m_controls.fileLista) {
+    if (watched == m_list) {
         // As a double click: "Leggi" reads the selected text, when it is offered.
-        m_controls.cmdLeggiFile->click();
+        if (m_read)
+            m_read->click();
         return true;
     }
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
@@ -146,8 +149,8 @@ bool MainWindowKeyboard::pressFocusedButton(QObject* watched, int key)
 bool MainWindowKeyboard::readingShortcut(int key)
 {
     const auto press = [this](ReadingButton which) {
-        QPushButton* button = m_controls.cmdControl.at(int(which));
-        if (!button->isEnabled())
+        QPushButton* button = m_readingButtons.at(int(which));
+        if (!button || !button->isEnabled())
             return false;
         button->click();
         return true;
@@ -166,10 +169,10 @@ bool MainWindowKeyboard::readingShortcut(int key)
 
 void MainWindowKeyboard::openListMenu()
 {
-    QListWidget* list = m_controls.fileLista;
-    if (list->count() == 0)
+    QListWidget* list = m_list;
+    if (!list || !m_listMenu || list->count() == 0)
         return;
     QListWidgetItem* item = list->currentItem() ? list->currentItem() : list->item(0);
     const QRect row = list->visualItemRect(item);
-    m_controls.MainMenu->popup(list->viewport()->mapToGlobal(row.bottomLeft()));
+    m_listMenu->popup(list->viewport()->mapToGlobal(row.bottomLeft()));
 }

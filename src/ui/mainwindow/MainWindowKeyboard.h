@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 class MainWindowControls;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTextEdit;
 class QWidget;
 
 // Everything a keyboard user needs in the main window, without changing what the mouse does:
@@ -14,9 +19,10 @@ class QWidget;
 // the list's menu; when a reading button disables itself, the focus goes to its counterpart
 // ("Pausa" and "Riprendi" to each other, anything else to "Pausa", then the list or "Leggi"),
 // never on to a button that would end or change the reading; a reading begun from the list or
-// "Leggi" puts the focus on "Pausa". Space pauses and resumes, and
-// Page Up and Page Down go a sentence back and on, whenever the focused control has no use for
-// those keys itself.
+// "Leggi" puts the focus on "Pausa". Space pauses and resumes, and Page Up and Page Down go a
+// sentence back and on, whenever the focused control has no use for those keys itself.
+// It keeps guarded pointers to the controls it needs: focus changes still arrive while the
+// window is being destroyed, after the window's list of controls is gone.
 class MainWindowKeyboard : public QObject
 {
     Q_OBJECT
@@ -28,7 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setTabOrder();
+    void setTabOrder(MainWindowControls& controls);
     void followDisabledButton(QWidget* old);
     QWidget* counterpartOf(QWidget* button) const;
     bool pressFocusedButton(QObject* watched, int key);
@@ -36,5 +42,9 @@ private:
     void openListMenu();
 
     QWidget& m_window;
-    MainWindowControls& m_controls;
+    QList<QPointer<QPushButton>> m_readingButtons; // Pausa, Riprendi, Indietro, Termina, Avanti
+    QPointer<QListWidget> m_list;
+    QPointer<QPushButton> m_read;
+    QPointer<QTextEdit> m_sentenceBox;
+    QPointer<QMenu> m_listMenu;
 };
