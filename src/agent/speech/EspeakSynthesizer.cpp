@@ -7,11 +7,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <mutex>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,41 +23,11 @@ std::mutex& libraryLock()
     return lock;
 }
 
-// espeak-ng trusts its data files: a damaged one (a truncated phoneme table or index) crashes
-// it while it loads or speaks. So the library is first tried in a child process, on a sentence
-// with most Italian sounds; when the child does not come through, the program goes on without
-// a voice, as when no voice data is installed, instead of ending.
-bool voiceDataWorks()
-{
-    const pid_t child = fork();
-    if (child < 0)
-        return true; // cannot try it first: trust the data as before
-    if (child == 0) {
-        if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkMs, nullptr, 0) <= 0 ||
-            espeak_SetVoiceByName("it") != EE_OK)
-            _exit(1);
-        espeak_SetSynthCallback([](short*, int, espeak_EVENT*) { return 0; });
-        static const char sentence[] = "Cinque gnomi sciocchi, zio Ugo: perché già chiedi quel "
-                                       "gelato? Hanno fatto bene, Lorenzo; ecco la luna!";
-        espeak_Synth(sentence, sizeof sentence, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                     nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return true;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool initialiseLibrary()
 {
     static std::once_flag once;
     static bool available = false;
     std::call_once(once, [] {
-        if (!voiceDataWorks())
-            return;
         const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkMs, nullptr, 0);
         available = rate == EspeakSynthesizer::sampleRate;
     });
