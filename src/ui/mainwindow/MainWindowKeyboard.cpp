@@ -134,8 +134,8 @@ bool MainWindowKeyboard::pressFocusedButton(QObject* watched, int key)
         return false;
     if (watched == m_list) {
         // As a double click: "Leggi" reads the selected text, when it is offered.
-        if (m_read)
-            m_read->click();
+        if (auto* read = qobject_cast<QPushButton*>(m_read.data()))
+            read->click();
         return true;
     }
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
@@ -149,7 +149,7 @@ bool MainWindowKeyboard::pressFocusedButton(QObject* watched, int key)
 bool MainWindowKeyboard::readingShortcut(int key)
 {
     const auto press = [this](ReadingButton which) {
-        QPushButton* button = m_readingButtons.at(int(which));
+        auto* button = qobject_cast<QPushButton*>(m_readingButtons.at(int(which)).data());
         if (!button || !button->isEnabled())
             return false;
         button->click();
@@ -169,7 +169,7 @@ bool MainWindowKeyboard::readingShortcut(int key)
 
 void MainWindowKeyboard::openListMenu()
 {
-    QListWidget* list = m_list;
+    auto* list = qobject_cast<QListWidget*>(m_list.data());
     if (!list || !m_listMenu || list->count() == 0)
         return;
     QListWidgetItem* item = list->currentItem() ? list->currentItem() : list->item(0);

@@ -42,9 +42,11 @@ private:
     void openListMenu();
 
     QWidget& m_window;
-    QList<QPointer<QPushButton>> m_readingButtons; // Pausa, Riprendi, Indietro, Termina, Avanti
-    QPointer<QListWidget> m_list;
-    QPointer<QPushButton> m_read;
-    QPointer<QTextEdit> m_sentenceBox;
+    // As plain widgets: focus changes name controls that are half destroyed already, which
+    // must not be cast to their own classes.
+    QList<QPointer<QWidget>> m_readingButtons; // Pausa, Riprendi, Indietro, Termina, Avanti
+    QPointer<QWidget> m_list;
+    QPointer<QWidget> m_read;
+    QPointer<QWidget> m_sentenceBox;
     QPointer<QMenu> m_listMenu;
 };
