@@ -127,7 +127,12 @@ QByteArray ProfileDocument::toUtf8Bytes() const
         bytes.append(bytesOf(line));
         // The file's last line may have had no line break; one is needed once a line follows.
         const bool last = i + 1 == m_lines.size();
-        bytes.append(line.lineBreak.isEmpty() && !last ? m_lineBreak : line.lineBreak);
+        QByteArrayView lineBreak = line.lineBreak.isEmpty() && !last ? m_lineBreak : line.lineBreak;
+        // A lone CR followed by an empty LF line (once a line between them is gone) would read
+        // as one CR LF, and the empty line would vanish from the file.
+        if (lineBreak == "\r" && !last && joinsCarriageReturn(m_lines.at(i + 1)))
+            lineBreak = "\r\n";
+        bytes.append(lineBreak);
     }
     return bytes;
 }
@@ -219,6 +224,11 @@ ProfileDocument::LineKind ProfileDocument::kindOf(QByteArrayView bytes)
     if (bytes.indexOf('=', first) >= 0)
         return LineKind::Key;
     return LineKind::Other;
+}
+
+bool ProfileDocument::joinsCarriageReturn(const Line& line) const
+{
+    return bytesOf(line).isEmpty() && line.lineBreak.startsWith('\n');
 }
 
 QByteArrayView ProfileDocument::bytesOf(const Line& line) const

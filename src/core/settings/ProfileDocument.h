@@ -72,6 +72,7 @@ private:
     };
 
     static LineKind kindOf(QByteArrayView bytes);
+    bool joinsCarriageReturn(const Line& line) const;
     QByteArrayView bytesOf(const Line& line) const;
     QString nameOf(const Line& line) const;
     Line ownLine(QByteArray bytes, LineKind kind, QByteArrayView lineBreak);
