@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -37,6 +40,8 @@ private Q_SLOTS:
     void applyThenCancelKeepsWhatWasSaved();
     void theCloseBoxSavesNothing();
     void cancelSavesNothing();
+    void aFailedSaveIsToldAndTheOldFileKept_data();
+    void aFailedSaveIsToldAndTheOldFileKept();
     void enterAndEscDoNothing();
     void everyChangeEnablesApply_data();
     void everyChangeEnablesApply();
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<frmOpzioni> openWindow();
     void writeIni(const QString& options);
     QString saved(const QString& key) const;
+    static QByteArray readAll(const QString& path);
     template <typename T> static T* child(QWidget& window, const QString& name);
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -88,6 +94,12 @@ QString OptionsWindowTest::saved(const QString& key) const
     ini.setNome(m_state.IniPath);
     ini.setSezione(u"Opzioni"_s);
     return ini.Leggi(key, u"(missing)"_s);
+}
+
+QByteArray OptionsWindowTest::readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 template <typename T> T* OptionsWindowTest::child(QWidget& window, const QString& name)
@@ -359,6 +371,66 @@ void OptionsWindowTest::cancelSavesNothing()
     child<QPushButton>(*window, u"cmdAnnulla"_s)->click();
     QCOMPARE(saved(u"FontSize"_s), u"12"_s);
     QCOMPARE(saved(u"Ballon"_s), u"(missing)"_s);
+}
+
+// The settings file cannot be replaced: the user is told where, the window stays open with
+// "Applica" still offered, and the file is as it was. (Root may write anywhere, so each case
+// is one that stops root as well.)
+void OptionsWindowTest::aFailedSaveIsToldAndTheOldFileKept_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("read-only file, Ok") << u"read-only"_s << u"cmdOK"_s;
+    QTest::newRow("read-only file, Applica") << u"read-only"_s << u"cmdApplica"_s;
+    QTest::newRow("a folder in its place") << u"folder"_s << u"cmdOK"_s;
+    QTest::newRow("its folder is gone") << u"no-folder"_s << u"cmdApplica"_s;
+}
+
+void OptionsWindowTest::aFailedSaveIsToldAndTheOldFileKept()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, button);
+    writeIni(u"FontSize=20\r\n"_s);
+    if (fault == u"read-only")
+        QVERIFY(QFile::setPermissions(m_state.IniPath, QFile::ReadOwner | QFile::ReadGroup));
+    else if (fault == u"folder")
+        QVERIFY(QFile::remove(m_state.IniPath) && QDir().mkdir(m_state.IniPath));
+    else
+        m_state.IniPath = m_folder->filePath(u"gone/Favolino.ini"_s);
+    const QByteArray before = fault == u"read-only" ? readAll(m_state.IniPath) : QByteArray();
+
+    auto window = openWindow();
+    QStringList messages;
+    window->setMessageFunction([&](MessageIcon icon, const QString& text) {
+        if (icon == MessageIcon::Warning)
+            messages.append(text);
+        return QMessageBox::Ok;
+    });
+    child<QCheckBox>(*window, u"chkFullScreen"_s)->click();
+    child<QPushButton>(*window, button)->click();
+
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(u"Non è stato possibile salvare le impostazioni"_s),
+             qPrintable(messages.first()));
+    QVERIFY(messages.first().contains(QDir::toNativeSeparators(m_state.IniPath)));
+    QVERIFY(window->isVisible());
+    QVERIFY(child<QPushButton>(*window, u"cmdApplica"_s)->isEnabled());
+    if (fault == u"read-only")
+        QCOMPARE(readAll(m_state.IniPath), before);
+    else if (fault == u"folder")
+        QVERIFY(QFileInfo(m_state.IniPath).isDir());
+    else
+        QVERIFY(!QFileInfo::exists(m_state.IniPath));
+
+    // Once the fault is mended, the same window saves without a word.
+    QFile::setPermissions(m_state.IniPath, QFile::ReadOwner | QFile::WriteOwner);
+    if (fault == u"folder")
+        QVERIFY(QDir().rmdir(m_state.IniPath));
+    if (fault == u"no-folder")
+        QVERIFY(QDir().mkdir(m_folder->filePath(u"gone"_s)));
+    child<QPushButton>(*window, button)->click();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(saved(u"FullScreen"_s), u"1"_s);
 }
 
 void OptionsWindowTest::enterAndEscDoNothing()

@@ -20,21 +20,26 @@ int additionalTokenCode(const std::array<bool, 3>& chkToken)
 
 } // namespace
 
-void SaveSettings(IniManager& optionsIniFile, const OptionsValues& values,
+bool SaveSettings(IniManager& optionsIniFile, const OptionsValues& values,
                   const QStringList& knownCharacters)
 {
+    // The first write that fails skips the rest: they would fail the same way.
+    bool saved = true;
+    const auto write = [&](const QString& key, const QString& value) {
+        saved = saved && optionsIniFile.Scrivi(key, value) != 0;
+    };
     optionsIniFile.setSezione(SettingsKeys::WarningSection);
-    optionsIniFile.Scrivi(SettingsKeys::WarningKey, SettingsKeys::WarningValue);
+    write(SettingsKeys::WarningKey, SettingsKeys::WarningValue);
 
     optionsIniFile.setSezione(SettingsKeys::OptionsSection);
-    optionsIniFile.Scrivi(SettingsKeys::Ballon, flag(values.chkVisualizzaFumetto));
+    write(SettingsKeys::Ballon, flag(values.chkVisualizzaFumetto));
     if (values.optLineBallon >= 0 && values.optLineBallon <= 2)
-        optionsIniFile.Scrivi(SettingsKeys::LineBallon, QString::number(values.optLineBallon + 1));
+        write(SettingsKeys::LineBallon, QString::number(values.optLineBallon + 1));
     if (values.optChar >= 0 && values.optChar <= 3 && values.optChar < knownCharacters.size())
-        optionsIniFile.Scrivi(SettingsKeys::Agent, knownCharacters.at(values.optChar));
-    optionsIniFile.Scrivi(SettingsKeys::Comment, flag(values.chkSkipPresentazione));
-    optionsIniFile.Scrivi(SettingsKeys::FontSize, QString::number(values.HDimFont));
-    optionsIniFile.Scrivi(SettingsKeys::FullScreen, flag(values.chkFullScreen));
-    optionsIniFile.Scrivi(SettingsKeys::AdditionalToken,
-                          QString::number(additionalTokenCode(values.ChkToken)));
+        write(SettingsKeys::Agent, knownCharacters.at(values.optChar));
+    write(SettingsKeys::Comment, flag(values.chkSkipPresentazione));
+    write(SettingsKeys::FontSize, QString::number(values.HDimFont));
+    write(SettingsKeys::FullScreen, flag(values.chkFullScreen));
+    write(SettingsKeys::AdditionalToken, QString::number(additionalTokenCode(values.ChkToken)));
+    return saved;
 }

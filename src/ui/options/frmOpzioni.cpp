@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -296,22 +297,40 @@ OptionsValues frmOpzioni::controlValues() const
     return values;
 }
 
-void frmOpzioni::SaveSettings()
+void frmOpzioni::setMessageFunction(MessageBoxFunction showMessage)
 {
-    if (OptionsIniFile)
-        ::SaveSettings(*OptionsIniFile, controlValues(), m_state.KnownCharacters);
+    m_showMessage = std::move(showMessage);
+}
+
+// The window stays open after a failed save, so the user can try again or give up with
+// "Annulla"; nothing they chose is lost silently.
+bool frmOpzioni::SaveSettings()
+{
+    if (!OptionsIniFile ||
+        ::SaveSettings(*OptionsIniFile, controlValues(), m_state.KnownCharacters))
+        return true;
+    const QString text =
+        u"Non è stato possibile salvare le impostazioni nel file\n%1\n\n"
+        u"La cartella potrebbe essere protetta dalla scrittura, oppure il disco è pieno. "
+        u"Le impostazioni salvate in precedenza restano come erano."_s.arg(
+            QDir::toNativeSeparators(OptionsIniFile->nome()));
+    if (m_showMessage)
+        m_showMessage(MessageIcon::Warning, text);
+    else
+        ShowFavolinoMessage(this, MessageIcon::Warning, text);
+    return false;
 }
 
 void frmOpzioni::cmdOK_Click()
 {
-    SaveSettings();
-    accept();
+    if (SaveSettings())
+        accept();
 }
 
 void frmOpzioni::cmdApplica_Click()
 {
-    SaveSettings();
-    cmdApplica->setEnabled(false);
+    if (SaveSettings())
+        cmdApplica->setEnabled(false);
 }
 
 void frmOpzioni::enableApplica()

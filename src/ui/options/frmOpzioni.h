@@ -4,6 +4,7 @@
 #include "core/settings/IniManager.h"
 #include "core/settings/OptionsValues.h"
 #include "core/startup/ProgramState.h"
+#include "ui/about/FavolinoMessageBox.h"
 
 #include <QDialog>
 #include <QList>
@@ -32,6 +33,10 @@ public:
     frmOpzioni(const ProgramState& state, QWidget* parent = nullptr);
     ~frmOpzioni() override;
 
+    // How the window tells the user that the settings could not be saved; by default a real
+    // message box over it. Tests answer in its place.
+    void setMessageFunction(MessageBoxFunction showMessage);
+
     // What the controls show, as SaveSettings writes it.
     OptionsValues controlValues() const;
 
@@ -51,7 +56,8 @@ private:
     void connectChanges();
     void Form_Load();
     void showValues(const OptionsValues& values);
-    void SaveSettings();
+    // False, after telling the user, when the file could not be written.
+    bool SaveSettings();
     void cmdOK_Click();
     void cmdApplica_Click();
     void enableApplica();
@@ -59,6 +65,7 @@ private:
 
     const ProgramState m_state;
     std::unique_ptr<IniManager> OptionsIniFile;
+    MessageBoxFunction m_showMessage;
 
     QCheckBox* chkVisualizzaFumetto = nullptr;
     std::array<QRadioButton*, 3> optLineBallon{};
