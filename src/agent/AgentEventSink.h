@@ -16,6 +16,7 @@ public:
 
     virtual quint64 newRequestId() = 0;
     virtual void postBookmark(quint64 requestId, qint32 bookmarkId) = 0;
+    virtual void postWord(quint64 requestId, qint32 start, const QString& word) = 0;
     virtual void postRequestComplete(quint64 requestId) = 0;
     virtual void postDragComplete(const QString& characterId, int button, int shift,
                                   QPoint cursor) = 0;

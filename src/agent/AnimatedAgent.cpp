@@ -65,6 +65,11 @@ void AnimatedAgent::postBookmark(quint64 requestId, qint32 bookmarkId)
     m_events.post(requestId, [this, bookmarkId] { Q_EMIT Bookmark(bookmarkId); });
 }
 
+void AnimatedAgent::postWord(quint64 requestId, qint32 start, const QString& word)
+{
+    m_events.post(requestId, [this, start, word] { Q_EMIT Word(start, word); });
+}
+
 void AnimatedAgent::postRequestComplete(quint64 requestId)
 {
     m_events.post(requestId,

@@ -43,6 +43,7 @@ public:
 private:
     quint64 newRequestId() override;
     void postBookmark(quint64 requestId, qint32 bookmarkId) override;
+    void postWord(quint64 requestId, qint32 start, const QString& word) override;
     void postRequestComplete(quint64 requestId) override;
     void postDragComplete(const QString& characterId, int button, int shift,
                           QPoint cursor) override;

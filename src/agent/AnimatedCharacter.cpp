@@ -219,6 +219,11 @@ AgentRequest AnimatedCharacter::Speak(const QString& text)
     return enqueue(std::move(request));
 }
 
+void AnimatedCharacter::setSpeechPace(const SpeechPace& pace)
+{
+    m_speech->setPace(pace);
+}
+
 AgentRequest AnimatedCharacter::enqueue(Request request)
 {
     const AgentRequest handle(request.id);
@@ -396,6 +401,7 @@ void AnimatedCharacter::onWord(quint64 utteranceId, int start, int length)
     if (!m_current || m_current->kind != Kind::Speak || m_current->id != utteranceId)
         return;
     m_balloon->text().revealUpTo(start + length);
+    m_sink.postWord(utteranceId, start, m_current->plainText.mid(start, length));
     if (!m_shown || !m_balloonSettings.isShown())
         return;
     m_balloon->setCharacterRect(figureOnScreen());

@@ -57,6 +57,7 @@ public:
     qint32 LanguageID() const override { return m_languageId; }
     void setLanguageID(qint32 languageId) override { m_languageId = languageId; }
     QString lastError() const override { return m_lastError; }
+    void setSpeechPace(const SpeechPace& pace) override;
 
     // The widget the character stands on (see Agent::setStage).
     void standOn(QWidget* stage, const QList<QPointer<QWidget>>& keepClear);

@@ -292,6 +292,54 @@ private Q_SLOTS:
         QVERIFY(!balloon.isVisible());
     }
 
+    void eachWordIsAnnouncedInTheStepTheBalloonShowsIt()
+    {
+        AgentTestRig rig;
+        QVERIFY(rig.load());
+        AgentCharacter& character = *rig.character;
+        character.Balloon().setStyle((2 << 24) | 1);
+        character.MoveTo(300, 300, 0);
+        character.Show();
+        // Numbers, abbreviations and signs are spoken in other words than they are written.
+        const QString story = u"Il Sig. Rossi nacque il 3 maggio 1921, alle 7:30; l'11% dei "
+                              u"bambini, cioè 25, lo salutò: «Evviva!»"_s;
+        BalloonWindow& balloon = rig.character->balloon();
+        struct Heard
+        {
+            qint32 start = 0;
+            QString word;
+            qsizetype shownBefore = 0; // the balloon's text at the end of the previous step
+            qsizetype shownNow = 0;
+        };
+        QList<Heard> heard;
+        qsizetype shownBefore = 0;
+        QObject::connect(
+            rig.agent.get(), &Agent::Word, rig.agent.get(), [&](qint32 start, const QString& word) {
+                heard.append({start, word, shownBefore, balloon.text().shownText().size()});
+            });
+        const AgentRequest speak = character.Speak(story + u"\\Mrk=1\\\\Pau=1000\\"_s);
+        QVERIFY(rig.runUntil([&] {
+            shownBefore = balloon.text().shownText().size();
+            return rig.completed(speak);
+        }));
+
+        QVERIFY2(heard.size() >= 15, qPrintable(QString::number(heard.size())));
+        qint32 previous = -1;
+        for (const Heard& word : std::as_const(heard)) {
+            const QString where = u"%1 at %2"_s.arg(word.word).arg(word.start);
+            // A whole word of the text as written...
+            QCOMPARE(story.mid(word.start, word.word.size()), word.word);
+            QVERIFY2(!word.word.contains(u' '), qPrintable(where));
+            QVERIFY2(word.start == 0 || !story.at(word.start - 1).isLetterOrNumber(),
+                     qPrintable(where));
+            QVERIFY2(word.start > previous, qPrintable(where));
+            previous = word.start;
+            // ...announced in the very step (10 ms) in which the balloon first shows it.
+            const qsizetype end = word.start + word.word.size();
+            QVERIFY2(word.shownBefore < end && word.shownNow >= end, qPrintable(where));
+        }
+    }
+
     void noBalloonWhenItsStyleBitIsClear()
     {
         AgentTestRig rig;

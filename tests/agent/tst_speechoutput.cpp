@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
@@ -180,6 +181,8 @@ private Q_SLOTS:
     void noDeviceAtAllPlaysOnTheFallback();
     void theMouthFollowsTheLoudness();
     void realSpeechBookmarksFallWhereTheWordsEnd();
+    void aNewPaceReachesTheSynthesisFromTheNextUtterance_data();
+    void aNewPaceReachesTheSynthesisFromTheNextUtterance();
 
 private:
     SpeechOutput* makeOutput(SpeechSynthesis synthesis);
@@ -518,6 +521,91 @@ void TestSpeechOutput::realSpeechBookmarksFallWhereTheWordsEnd()
     QCOMPARE(m_words->size(), 2);
     QCOMPARE(m_words->at(0), QVariantList({5ull, 0, 3}));
     QCOMPARE(m_words->at(1), QVariantList({5ull, 4, 3}));
+}
+
+void TestSpeechOutput::aNewPaceReachesTheSynthesisFromTheNextUtterance_data()
+{
+    QTest::addColumn<int>("rateStep");
+    QTest::addColumn<int>("sentencePauseMs");
+    QTest::addColumn<int>("expectedRate");  // of the character's 150 words per minute
+    QTest::addColumn<int>("expectedPause"); // -1: the script's own pause
+    QTest::addColumn<bool>("synthesizedAgain");
+
+    QTest::newRow("slowest") << -2 << 1000 << 105 << -1 << true;
+    QTest::newRow("slow") << -1 << 1000 << 128 << -1 << true;
+    QTest::newRow("fast") << 1 << 1000 << 180 << -1 << true;
+    QTest::newRow("fastest, long pause") << 2 << 2000 << 210 << 2000 << true;
+    QTest::newRow("short pause only") << 0 << 250 << 150 << 250 << true;
+    QTest::newRow("the same pace") << 0 << 1000 << 150 << -1 << false;
+}
+
+void TestSpeechOutput::aNewPaceReachesTheSynthesisFromTheNextUtterance()
+{
+    QFETCH(int, rateStep);
+    QFETCH(int, sentencePauseMs);
+    QFETCH(int, expectedRate);
+    QFETCH(int, expectedPause);
+    QFETCH(bool, synthesizedAgain);
+
+    // Shared with the synthesis thread, which may outlive this function's frame.
+    struct Calls
+    {
+        std::mutex lock;
+        QList<std::pair<QString, VoiceSettings>> made;
+        qsizetype size()
+        {
+            const std::lock_guard guard(lock);
+            return made.size();
+        }
+    };
+    const auto calls = std::make_shared<Calls>();
+    const SpeechSynthesis scripted = m_synthesis->function();
+    delete m_bookmarks;
+    delete m_words;
+    delete m_finished;
+    delete m_speech;
+    makeOutput([calls, scripted](const QString& text, const VoiceSettings& voice,
+                                 const EspeakSynthesizer::ChunkHandler& handler) {
+        {
+            const std::lock_guard guard(calls->lock);
+            calls->made.append({text, voice});
+        }
+        return scripted(text, voice, handler);
+    });
+
+    VoiceSettings own;
+    own.rate = 150;
+    const QString sentences[] = {u"Uno\\Mrk=1\\\\Pau=1000\\"_s, u"Due\\Mrk=2\\\\Pau=1000\\"_s,
+                                 u"Tre\\Mrk=3\\\\Pau=1000\\"_s};
+    for (quint64 id = 1; id <= 3; ++id)
+        m_speech->enqueue(id, sentences[id - 1], own);
+    m_speech->play(1);
+    // All three are made ahead while the first is heard.
+    QTRY_COMPARE(calls->size(), 3);
+    QTRY_COMPARE(m_synthesis->produced.load(), 3 * (3 * samplesPerCharacter + rate));
+    m_primary->playTo(samplesPerCharacter);
+
+    m_speech->setPace({.rateStep = rateStep, .sentencePauseMs = sentencePauseMs});
+    if (!synthesizedAgain) {
+        QTest::qWait(50);
+        QCOMPARE(calls->size(), 3);
+        return;
+    }
+    // The first goes on as it began; the two waiting are made again at the new pace.
+    QTRY_COMPARE(calls->size(), 5);
+    const std::lock_guard guard(calls->lock);
+    const auto& made = calls->made;
+    for (qsizetype i = 0; i < 3; ++i) {
+        QCOMPARE(made.at(i).second.rate, 150);
+        QCOMPARE(made.at(i).second.sentencePauseMs, -1);
+    }
+    QCOMPARE(made.at(3).first, sentences[1]);
+    QCOMPARE(made.at(4).first, sentences[2]);
+    for (qsizetype i = 3; i < 5; ++i) {
+        QCOMPARE(made.at(i).second.rate, expectedRate);
+        QCOMPARE(made.at(i).second.sentencePauseMs, expectedPause);
+        QCOMPARE(made.at(i).second.pitch, own.pitch);
+    }
 }
 
 QTEST_MAIN(TestSpeechOutput)

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void aSecondOfPauseIsASecondOfSilence();
     void pausesAloneGiveExactSilence();
     void aPauseBeforeTheFirstWordIsHeard();
+    void theVoiceSetsThePauseAfterEachSentence_data();
+    void theVoiceSetsThePauseAfterEachSentence();
     void everyBookmarkIsReported_data();
     void everyBookmarkIsReported();
     void wordsMapBackToThePlainText();
@@ -170,6 +172,44 @@ void TestSynthEspeak::aPauseBeforeTheFirstWordIsHeard()
     QVERIFY2(std::abs(shift - rate * 4 / 10) < rate / 50, qPrintable(QString::number(shift)));
     QVERIFY(!withPause.words.isEmpty());
     QVERIFY(withPause.words.at(0).sample >= rate * 4 / 10);
+}
+
+void TestSynthEspeak::theVoiceSetsThePauseAfterEachSentence_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("sentencePauseMs");
+    QTest::addColumn<int>("expectedShiftMs"); // of the second mark, against the script's pause
+
+    const QString sentences =
+        u"C'era una volta.\\Mrk=1\\\\Pau=1000\\ Un re.\\Mrk=2\\\\Pau=1000\\"_s;
+    QTest::newRow("short") << sentences << 250 << -750;
+    QTest::newRow("long") << sentences << 3000 << 2000;
+    QTest::newRow("as written") << sentences << 1000 << 0;
+    // Only the pause right after a sentence's bookmark is the sentence's.
+    QTest::newRow("other pauses stay")
+        << u"\\Pau=400\\Ciao\\Mrk=1\\ amici\\Pau=500\\ cari\\Mrk=2\\"_s << 2000 << 0;
+}
+
+void TestSynthEspeak::theVoiceSetsThePauseAfterEachSentence()
+{
+    QFETCH(QString, text);
+    QFETCH(int, sentencePauseMs);
+    QFETCH(int, expectedShiftMs);
+
+    VoiceSettings paced = m_voice;
+    paced.sentencePauseMs = sentencePauseMs;
+    const SynthesizedSpeech asWritten = m_synthesizer.synthesize(text, m_voice);
+    const SynthesizedSpeech withPause = m_synthesizer.synthesize(text, paced);
+    QCOMPARE(withPause.marks.size(), 2);
+    QCOMPARE(asWritten.marks.size(), 2);
+    // espeak-ng's own timing wavers by a few milliseconds from one synthesis to the next.
+    QVERIFY(std::abs(withPause.marks.at(0).sample - asWritten.marks.at(0).sample) < rate / 100);
+    const auto between = [](const SynthesizedSpeech& speech) {
+        return speech.marks.at(1).sample - speech.marks.at(0).sample;
+    };
+    const qint64 shift = between(withPause) - between(asWritten);
+    QVERIFY2(std::abs(shift - qint64(expectedShiftMs) * rate / 1000) < rate / 40,
+             qPrintable(QString::number(shift)));
 }
 
 void TestSynthEspeak::everyBookmarkIsReported_data()

@@ -91,6 +91,8 @@ public:
     qint32 LanguageID() const override { return languageId; }
     void setLanguageID(qint32 id) override { languageId = id; }
     QString lastError() const override { return error; }
+    // Kept apart from calls: the pace is set again with every settings change.
+    void setSpeechPace(const SpeechPace& value) override { pace = value; }
 
     // The recorded lines since the last clearCalls(), and only those of speech.
     QStringList spoken() const
@@ -123,6 +125,7 @@ public:
     bool visible = false;
     QPoint position;
     QString error;
+    SpeechPace pace;
 
 private:
     AgentRequest record(const QString& line)
@@ -188,6 +191,7 @@ public:
     }
 
     void raiseBookmark(qint32 id) { Q_EMIT Bookmark(id); }
+    void raiseWord(qint32 start, const QString& word) { Q_EMIT Word(start, word); }
     void raiseRequestComplete(AgentRequest request) { Q_EMIT RequestComplete(request); }
     void raiseDragComplete(const QString& id) { Q_EMIT DragComplete(id, 1, 0, 500, 400); }
     void raiseShow(const QString& id) { Q_EMIT Show(id, 2); }

@@ -28,7 +28,9 @@ bool initialiseLibrary()
     static std::once_flag once;
     static bool available = false;
     std::call_once(once, [] {
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkMs, nullptr, 0);
+        // Without DONT_EXIT the library ends the whole process when its data are missing.
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, chunkMs, nullptr,
+                                           espeakINITIALIZE_DONT_EXIT);
         available = rate == EspeakSynthesizer::sampleRate;
     });
     return available;
@@ -155,6 +157,17 @@ bool laySilently(const QList<SpeechSegment>& segments,
         }
     }
     return true;
+}
+
+// The pause of a sentence of the script is the one right after its bookmark
+// ("sentence\Mrk=N\\Pau=1000\"); other pauses of the text stay as written.
+void setSentencePauses(QList<SpeechSegment>& segments, int pauseMs)
+{
+    for (qsizetype i = 1; i < segments.size(); ++i) {
+        if (segments.at(i).kind == SpeechSegment::Kind::Pause &&
+            segments.at(i - 1).kind == SpeechSegment::Kind::Mark)
+            segments[i].pauseMs = std::min(pauseMs, SpeechText::maxPauseMs);
+    }
 }
 
 // Without a working espeak-ng the pauses and bookmarks still pass in time.
@@ -296,6 +309,15 @@ bool EspeakSynthesizer::isAvailable() const
     return initialiseLibrary();
 }
 
+QString EspeakSynthesizer::dataFolder()
+{
+    const std::lock_guard lock(libraryLock());
+    initialiseLibrary();
+    const char* folder = nullptr;
+    espeak_Info(&folder);
+    return folder != nullptr ? QString::fromLocal8Bit(folder) : QString();
+}
+
 QString EspeakSynthesizer::voiceName(const VoiceSettings& voice)
 {
     const QString language = QString::fromLatin1(languageVoice(voice.languageId));
@@ -324,7 +346,9 @@ SynthesizedSpeech EspeakSynthesizer::synthesize(const QString& taggedText,
 bool EspeakSynthesizer::synthesize(const QString& taggedText, const VoiceSettings& voice,
                                    const ChunkHandler& handler)
 {
-    const QList<SpeechSegment> segments = SpeechText::parse(taggedText);
+    QList<SpeechSegment> segments = SpeechText::parse(taggedText);
+    if (voice.sentencePauseMs >= 0)
+        setSentencePauses(segments, voice.sentencePauseMs);
     const std::lock_guard lock(libraryLock());
     if (!initialiseLibrary())
         return synthesizeSilently(segments, handler);

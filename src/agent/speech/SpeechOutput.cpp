@@ -82,6 +82,11 @@ void SpeechOutput::enqueue(quint64 utteranceId, const QString& taggedText,
     m_queue->enqueue(utteranceId, taggedText, voice);
 }
 
+void SpeechOutput::setPace(const SpeechPace& pace)
+{
+    m_queue->setPace(pace);
+}
+
 void SpeechOutput::play(quint64 utteranceId)
 {
     dropCurrent();

@@ -4,6 +4,7 @@
 #include "agent/speech/AudioOutput.h"
 #include "agent/speech/SpeechSynthesis.h"
 #include "agent/speech/VoiceSettings.h"
+#include "core/reading/SpeechPace.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ public:
     ~SpeechOutput() override;
 
     void enqueue(quint64 utteranceId, const QString& taggedText, const VoiceSettings& voice);
+    // From the next utterance on (also those already enqueued), the voice speaks at this pace.
+    void setPace(const SpeechPace& pace);
     // Starts hearing the utterance now; whatever this output was playing is dropped.
     // An id never enqueued finishes at once.
     void play(quint64 utteranceId);

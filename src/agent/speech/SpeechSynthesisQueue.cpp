@@ -47,6 +47,29 @@ void SpeechSynthesisQueue::enqueue(quint64 id, const QString& text, const VoiceS
     m_wake.notify_all();
 }
 
+void SpeechSynthesisQueue::setPace(const SpeechPace& pace)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        if (pace == m_pace)
+            return;
+        m_pace = pace;
+        for (Utterance& utterance : m_pending) {
+            if (!utterance->started)
+                continue;
+            // A fresh copy waits for the synthesis thread; the old one stops where it is.
+            auto again = std::make_shared<SynthesizedUtterance>();
+            again->id = utterance->id;
+            again->text = utterance->text;
+            again->voice = utterance->voice;
+            again->generation = utterance->generation;
+            utterance->dropped = true;
+            utterance = std::move(again);
+        }
+    }
+    m_wake.notify_all();
+}
+
 SpeechSynthesisQueue::Utterance SpeechSynthesisQueue::take(quint64 id)
 {
     Utterance taken;
@@ -168,9 +191,10 @@ void SpeechSynthesisQueue::run()
             return;
         const Utterance job = nextJobLocked();
         job->started = true;
+        const VoiceSettings voice = pacedLocked(job->voice);
         lock.unlock();
 
-        m_synthesis(job->text, job->voice,
+        m_synthesis(job->text, voice,
                     [this, &job](const qint16* samples, qsizetype count,
                                  const QList<SpeechMark>& marks, const QList<SpeechWord>& words) {
                         std::unique_lock chunkLock(m_lock);
@@ -225,4 +249,13 @@ qint64 SpeechSynthesisQueue::unheardSamplesLocked() const
 bool SpeechSynthesisQueue::stillWantedLocked(const SynthesizedUtterance& job) const
 {
     return !m_quit && !job.dropped && job.generation == m_generation;
+}
+
+VoiceSettings SpeechSynthesisQueue::pacedLocked(const VoiceSettings& voice) const
+{
+    VoiceSettings paced = voice;
+    paced.rate = m_pace.scaledRate(voice.rate);
+    if (m_pace.sentencePauseMs != SpeechPace::defaultSentencePauseMs)
+        paced.sentencePauseMs = m_pace.sentencePauseMs;
+    return paced;
 }

@@ -3,6 +3,7 @@
 
 #include "agent/speech/SpeechSynthesis.h"
 #include "agent/speech/SynthesizedUtterance.h"
+#include "core/reading/SpeechPace.h"
 
 #include <condition_variable>
 #include <deque>
@@ -31,6 +32,9 @@ public:
     SpeechSynthesisQueue& operator=(const SpeechSynthesisQueue&) = delete;
 
     void enqueue(quint64 id, const QString& text, const VoiceSettings& voice);
+    // Every utterance not yet playing is spoken at this pace: those already synthesized ahead
+    // are synthesized again. The one playing keeps the pace it started with.
+    void setPace(const SpeechPace& pace);
     // The utterance id, now playing; utterances queued before it are dropped (their turn has
     // passed). Null when id was never queued.
     Utterance take(quint64 id);
@@ -55,6 +59,7 @@ private:
     Utterance nextJobLocked();
     qint64 unheardSamplesLocked() const;
     bool stillWantedLocked(const SynthesizedUtterance& job) const;
+    VoiceSettings pacedLocked(const VoiceSettings& voice) const;
 
     const SpeechSynthesis m_synthesis;
     const qint64 m_lookAheadSamples;
@@ -64,6 +69,7 @@ private:
     std::deque<Utterance> m_pending;
     Utterance m_playing;
     quint64 m_generation = 0;
+    SpeechPace m_pace;
     bool m_playerWaiting = false;
     bool m_quit = false;
     std::thread m_thread;

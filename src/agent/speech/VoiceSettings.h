@@ -11,6 +11,9 @@ struct VoiceSettings
     int pitch = 50;  // 0..99
     int range = 50;  // 0..99, 0 is a monotone
     qint32 languageId = 1040; // Windows language id; 1040 = Italian (voice "it")
+    // The pause after a sentence of the script (a pause right after a bookmark) in ms; -1 keeps
+    // the pause the text asks for.
+    int sentencePauseMs = -1;
 
     friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
 };

@@ -37,6 +37,9 @@ public:
 Q_SIGNALS:
     // Speech reached the tag \Mrk=bookmarkId\ (the moment its audio is heard).
     void Bookmark(qint32 bookmarkId);
+    // The audio of a word starts being heard: word stands at [start, start + its length) of the
+    // text being spoken, tags removed (a sentence of the script as written).
+    void Word(qint32 start, const QString& word);
     // A queued request has finished (for speech: its last sample has been played).
     void RequestComplete(AgentRequest request);
     // The user dropped the character after dragging it; x, y are screen pixels.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ports/AgentRequest.h"
+#include "core/reading/SpeechPace.h"
 
 #include <QString>
 
@@ -38,4 +39,8 @@ public:
     virtual void setLanguageID(qint32 languageId) = 0;
 
     virtual QString lastError() const = 0;
+
+    // The voice's speed and the pause after each sentence, from the next sentence on (those
+    // already queued included); the sentence being spoken finishes as it began.
+    virtual void setSpeechPace(const SpeechPace& pace) { Q_UNUSED(pace); }
 };
