@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// time-speech-script FILE [DELIMITERS]: reads a text file as the program does and times the
-// building of its speech script. DELIMITERS are added to the full stop, CR and LF (e.g. ";:-").
+// time-speech-script [--paragraphs=automatic|always|never] [--original-splitting] FILE
+// [DELIMITERS]: reads a text file as the program does and times the building of its speech
+// script, with the program's default settings unless told otherwise: wrapped lines of a
+// paragraph joined when the text is found to be hard-wrapped, then the smart splitting rules.
+// DELIMITERS are added to the full stop, CR and LF (e.g. ";:-").
 
+#include "core/reading/ParagraphJoiner.h"
 #include "core/reading/SpeechScriptBuilder.h"
 #include "core/text/TextFileReader.h"
 
@@ -17,11 +21,27 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
     QTextStream out(stdout);
     QTextStream err(stderr);
+    ParagraphMode paragraphs = ParagraphMode::Automatic;
+    SplittingRules rules = SplittingRules::Smart;
+    while (arguments.size() > 1 && arguments.at(1).startsWith(u"--"_s)) {
+        const QString option = arguments.takeAt(1);
+        if (option == u"--paragraphs=automatic"_s)
+            paragraphs = ParagraphMode::Automatic;
+        else if (option == u"--paragraphs=always"_s)
+            paragraphs = ParagraphMode::Always;
+        else if (option == u"--paragraphs=never"_s)
+            paragraphs = ParagraphMode::Never;
+        else if (option == u"--original-splitting"_s)
+            rules = SplittingRules::Original;
+        else
+            arguments.clear();
+    }
     if (arguments.size() < 2 || arguments.size() > 3) {
-        err << "usage: time-speech-script FILE [EXTRA-DELIMITERS]\n";
+        err << "usage: time-speech-script [--paragraphs=automatic|always|never] "
+               "[--original-splitting] FILE [EXTRA-DELIMITERS]\n";
         return 2;
     }
     const QString delimiters = u".\r\n"_s + (arguments.size() == 3 ? arguments.at(2) : QString());
@@ -43,7 +63,8 @@ int main(int argc, char* argv[])
     for (int round = 0; round < rounds; ++round) {
         script = ReadingScript();
         timer.restart();
-        script = BuildSpeechScript(tokenizer, *text, delimiters);
+        const QString joined = ParagraphJoiner::textToSplit(*text, paragraphs);
+        script = BuildSpeechScript(tokenizer, joined, delimiters, rules);
         const qint64 ns = timer.nsecsElapsed();
         bestNs = std::min(bestNs, ns);
         if (round == 0)
@@ -53,6 +74,13 @@ int main(int argc, char* argv[])
     const double megaCharacters = double(text->size()) / 1e6;
     out << "file:        " << arguments.at(1) << '\n'
         << "characters:  " << text->size() << '\n'
+        << "paragraphs:  "
+        << (paragraphs == ParagraphMode::Never            ? "never joined"
+            : paragraphs == ParagraphMode::Always         ? "always joined"
+            : ParagraphJoiner::measure(*text).hardWrapped ? "automatic: hard-wrapped, joined"
+                                                          : "automatic: not wrapped, as written")
+        << '\n'
+        << "splitting:   " << (rules == SplittingRules::Smart ? "smart" : "original") << '\n'
         << "sentences:   " << script.SpeechScript.size()
         << (script.isEmpty() ? " (empty document)" : "") << '\n'
         << "read+decode: " << double(readNs) / 1e6 << " ms\n"

@@ -214,6 +214,63 @@ private Q_SLOTS:
         QCOMPARE(loadWith(SettingsKeys::SmartSplitting, value, before).SmartSplitting, expected);
     }
 
+    // The reading settings: a number in range is rounded; text, an empty value or a number out of
+    // range gives the default, whatever the settings held before.
+    void readingSettingsKeepToTheirRanges_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("expected");
+        const QString paragraphs = SettingsKeys::ParagraphMode;
+        QTest::newRow("paragraphs missing: automatic") << paragraphs << QString() << 0;
+        QTest::newRow("paragraphs 1: always") << paragraphs << u"1"_s << 1;
+        QTest::newRow("paragraphs 2: never") << paragraphs << u"2"_s << 2;
+        QTest::newRow("paragraphs 1.6 rounds to 2") << paragraphs << u"1.6"_s << 2;
+        QTest::newRow("paragraphs 3: automatic") << paragraphs << u"3"_s << 0;
+        QTest::newRow("paragraphs -1: automatic") << paragraphs << u"-1"_s << 0;
+        QTest::newRow("paragraphs text: automatic") << paragraphs << u"mai"_s << 0;
+        const QString rate = SettingsKeys::SpeechRate;
+        QTest::newRow("rate missing: normal") << rate << QString() << 0;
+        QTest::newRow("rate -2: very slow") << rate << u"-2"_s << -2;
+        QTest::newRow("rate 2: very fast") << rate << u"2"_s << 2;
+        QTest::newRow("rate 0.5 rounds to 0") << rate << u"0.5"_s << 0;
+        QTest::newRow("rate 1.5 rounds to 2") << rate << u"1.5"_s << 2;
+        QTest::newRow("rate 3: normal") << rate << u"3"_s << 0;
+        QTest::newRow("rate text: normal") << rate << u"veloce"_s << 0;
+        const QString pause = SettingsKeys::SentencePause;
+        QTest::newRow("pause missing: 1000") << pause << QString() << 1000;
+        QTest::newRow("pause 250") << pause << u"250"_s << 250;
+        QTest::newRow("pause 3000") << pause << u"3000"_s << 3000;
+        QTest::newRow("pause 1200 between the steps is kept") << pause << u"1200"_s << 1200;
+        QTest::newRow("pause 249: 1000") << pause << u"249"_s << 1000;
+        QTest::newRow("pause 3001: 1000") << pause << u"3001"_s << 1000;
+        QTest::newRow("pause empty: 1000") << pause << u""_s << 1000;
+        const QString highlight = SettingsKeys::HighlightWord;
+        QTest::newRow("highlight missing: on") << highlight << QString() << 1;
+        QTest::newRow("highlight 0: off") << highlight << u"0"_s << 0;
+        QTest::newRow("highlight 1: on") << highlight << u"1"_s << 1;
+        QTest::newRow("highlight 2: off, like the other switches") << highlight << u"2"_s << 0;
+        QTest::newRow("highlight text: on") << highlight << u"no"_s << 1;
+    }
+
+    void readingSettingsKeepToTheirRanges()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, expected);
+        MainSettings before;
+        before.Paragraphs = ParagraphMode::Always;
+        before.SpeechRate = 1;
+        before.SentencePause = 500;
+        before.HighlightWord = false;
+        const MainSettings after = loadWith(key, value, before);
+        const int read = key == SettingsKeys::ParagraphMode   ? static_cast<int>(after.Paragraphs)
+                         : key == SettingsKeys::SpeechRate    ? after.SpeechRate
+                         : key == SettingsKeys::SentencePause ? after.SentencePause
+                                                              : int(after.HighlightWord);
+        QCOMPARE(read, expected);
+    }
+
     void additionalTokenAddsSentenceDelimiters_data()
     {
         QTest::addColumn<QString>("value");

@@ -7,13 +7,16 @@
 #include <algorithm>
 
 PreparedText PrepareText(const TextReader& readText, const QString& path,
-                         const QString& sentenceDelimiters, SplittingRules rules)
+                         const QString& sentenceDelimiters, SplittingRules rules,
+                         ParagraphMode paragraphs)
 {
     PreparedText prepared;
     std::optional<QString> text = readText ? readText(path) : std::nullopt;
     if (!text)
         return prepared;
     prepared.readable = true;
+    // The seek bar measures the sentences against the text they were cut from.
+    *text = ParagraphJoiner::textToSplit(*text, paragraphs);
     prepared.textLength = static_cast<qint32>(std::min<qsizetype>(text->size(), 0x7fffffff));
     if (prepared.textLength > 0) {
         StringTokenizer tokenizer;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/reading/ParagraphJoiner.h"
 #include "core/reading/ReadingScript.h"
 #include "core/reading/SpeechScriptBuilder.h"
 
@@ -15,14 +16,16 @@
 struct PreparedText
 {
     bool readable = false; // false: the file could not be read or decoded
-    qint32 textLength = 0; // characters of the decoded text, at most 2^31 - 1
+    qint32 textLength = 0; // characters of the text as split (lines joined), at most 2^31 - 1
     ReadingScript script;  // empty for a text without a sentence
 };
 
 using TextReader = std::function<std::optional<QString>(const QString& path)>;
 
-// Reads the file at path with readText and builds its script with the given delimiters. An
-// empty text gives an empty script without being split.
+// Reads the file at path with readText and builds its script with the given delimiters, after
+// joining the wrapped lines of its paragraphs as paragraphs says. An empty text gives an empty
+// script without being split.
 PreparedText PrepareText(const TextReader& readText, const QString& path,
                          const QString& sentenceDelimiters,
-                         SplittingRules rules = SplittingRules::Original);
+                         SplittingRules rules = SplittingRules::Original,
+                         ParagraphMode paragraphs = ParagraphMode::Never);

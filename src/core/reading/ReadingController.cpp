@@ -54,8 +54,8 @@ void ReadingController::StartReading(const QString& path)
     setPreparing(true);
     auto prepared = std::make_shared<PreparedText>();
     auto work = [prepared, reader = m_readText, path, delimiters = m_sentenceDelimiters,
-                 rules = m_splittingRules] {
-        *prepared = PrepareText(reader, path, delimiters, rules);
+                 rules = m_splittingRules, paragraphs = m_paragraphMode] {
+        *prepared = PrepareText(reader, path, delimiters, rules, paragraphs);
     };
     auto done = [this, lifetime = std::weak_ptr<int>(m_lifetime), preparation, prepared] {
         if (lifetime.expired() || preparation != m_preparation)

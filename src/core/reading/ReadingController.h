@@ -48,11 +48,14 @@ public:
     void setSkipComments(bool skipComments) { m_skipComments = skipComments; }
     void setBackgroundRunner(BackgroundRunner runner) { m_runInBackground = std::move(runner); }
     // Takes effect at the next text that is split; a reading in progress keeps its sentences.
-    // smartSplitting: numbers, abbreviations and initials do not end a sentence.
-    void setSentenceDelimiters(const QString& delimiters, bool smartSplitting = false)
+    // smartSplitting: numbers, abbreviations and initials do not end a sentence; paragraphs: how
+    // a line break inside a paragraph is read.
+    void setSentenceDelimiters(const QString& delimiters, bool smartSplitting = false,
+                               ParagraphMode paragraphs = ParagraphMode::Never)
     {
         m_sentenceDelimiters = delimiters;
         m_splittingRules = smartSplitting ? SplittingRules::Smart : SplittingRules::Original;
+        m_paragraphMode = paragraphs;
     }
 
     // Stops the character at once; the reading itself begins when the file has been read and
@@ -126,6 +129,7 @@ private:
     bool m_skipComments = false;
     QString m_sentenceDelimiters = QStringLiteral(".\r\n");
     SplittingRules m_splittingRules = SplittingRules::Original;
+    ParagraphMode m_paragraphMode = ParagraphMode::Never;
 
     BackgroundRunner m_runInBackground;
     quint64 m_preparation = 0; // numbers each StartReading; only the latest may begin

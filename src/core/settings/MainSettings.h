@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/reading/ParagraphJoiner.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,4 +17,8 @@ struct MainSettings
     bool FullScreen = false;    // full-screen layout of the main window
     QString SentenceDelimiters; // "." then the chosen extras, then CR and LF
     bool SmartSplitting = true; // numbers, abbreviations and initials keep their sentence
+    ParagraphMode Paragraphs = ParagraphMode::Automatic; // line breaks inside a paragraph
+    qint32 SpeechRate = 0;       // voice speed in steps around the character's own: -2 to 2
+    qint32 SentencePause = 1000; // milliseconds after each sentence, 250 to 3000
+    bool HighlightWord = true;   // the word being spoken is highlighted in the sentence box
 };
