@@ -2,6 +2,7 @@
 #include "app/CompositionRoot.h"
 
 #include "agent/AnimatedAgent.h"
+#include "agent/speech/VoiceDataCheck.h"
 #include "app/LockFileStartupServices.h"
 #include "app/PlatformFactories.h"
 #include "app/StoryHandoffServer.h"
@@ -40,6 +41,10 @@ int CompositionRoot::run(QApplication& application)
     ProgramState state;
     if (!Main(startup, application.arguments().mid(1), state))
         return state.HandedOver ? 0 : 1;
+    if (const QString voiceProblem = VoiceDataCheck::problem(); !voiceProblem.isEmpty()) {
+        startup.showMessage(voiceProblem, MessageIcon::Critical);
+        return 1;
+    }
     // Stories opened while this copy runs come in here; without the socket they are refused.
     StoryHandoffServer handoff;
     handoff.listen();

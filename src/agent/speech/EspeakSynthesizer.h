@@ -42,6 +42,9 @@ public:
     bool synthesize(const QString& taggedText, const VoiceSettings& voice,
                     const ChunkHandler& handler);
 
+    // The folder espeak-ng takes its data from (espeak-ng-data), found or not.
+    static QString dataFolder();
+
     // "it+m3" for language 1040 and variant "m3".
     static QString voiceName(const VoiceSettings& voice);
 };
