@@ -161,7 +161,8 @@ void frmMain::LoadSettings()
     font.setPointSize(m_settings.TextFontSize);
     m_controls.txtTestoLetto->setFont(font);
     m_reading.setSkipComments(m_settings.SkipComments);
-    m_reading.setSentenceDelimiters(m_settings.SentenceDelimiters, m_settings.SmartSplitting);
+    m_reading.setSentenceDelimiters(m_settings.SentenceDelimiters, m_settings.SmartSplitting,
+                                    m_settings.Paragraphs);
 }
 
 void frmMain::setUpVolume()
