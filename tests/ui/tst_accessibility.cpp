@@ -148,6 +148,12 @@ void TestAccessibility::optionsSayWhatTheyChoose_data()
     QTest::newRow("colon") << u"ChkToken_2"_s << u"due punti"_s;
     QTest::newRow("dash") << u"ChkToken_1"_s << u"trattino"_s;
     QTest::newRow("the font size") << u"HDimFont"_s << u"Dimensioni del font"_s;
+    QTest::newRow("paragraphs never joined")
+        << u"optParagrafi_2"_s << u"Paragrafi di seguito: mai, come una volta"_s;
+    QTest::newRow("the voice's speed") << u"HVelocita"_s << u"Velocit\u00e0 della voce"_s;
+    QTest::newRow("the pause between sentences") << u"HPausa"_s << u"Pausa tra le frasi"_s;
+    QTest::newRow("the word highlight")
+        << u"chkEvidenziaParola"_s << u"Evidenzia nel testo la parola che viene letta"_s;
     QTest::newRow("a character") << u"optChar_3"_s << u"Robby"_s;
 }
 

@@ -47,6 +47,12 @@ private Q_SLOTS:
     void everyChangeEnablesApply();
     void clickableControlsShowTheHand();
     void framesCastAShadowDarkestNextToThem();
+    void readingOptionsShowTheFile_data();
+    void readingOptionsShowTheFile();
+    void readingOptionsAreSavedWithTheOthers();
+    void cancelDropsTheReadingOptions();
+    void tabGoesThroughTheReadingFrameBeforeTheButtons();
+    void theOldFrameStaysWhereItWas();
 
 private:
     std::unique_ptr<frmOpzioni> openWindow();
@@ -295,6 +301,12 @@ void OptionsWindowTest::okWritesWhatEachControlShows()
         u"FontSize=20"_s,
         u"FullScreen=1"_s,
         u"AdditionalToken=5"_s,
+        // The reading frame, untouched: its defaults.
+        u"ParagraphMode=0"_s,
+        u"SmartSplitting=1"_s,
+        u"SpeechRate=0"_s,
+        u"SentencePause=1000"_s,
+        u"HighlightWord=1"_s,
     };
     QCOMPARE(lines, expected);
 }
@@ -456,6 +468,8 @@ void OptionsWindowTest::everyChangeEnablesApply_data()
     QTest::newRow("a delimiter box") << u"ChkToken_2"_s;
     QTest::newRow("the full-screen box") << u"chkFullScreen"_s;
     QTest::newRow("a character button") << u"optChar_2"_s;
+    QTest::newRow("a paragraph button") << u"optParagrafi_2"_s;
+    QTest::newRow("the word highlight box") << u"chkEvidenziaParola"_s;
 }
 
 void OptionsWindowTest::everyChangeEnablesApply()
@@ -499,6 +513,142 @@ void OptionsWindowTest::framesCastAShadowDarkestNextToThem()
     QCOMPARE(below, QColor(180, 180, 180));
     QCOMPARE(picture.pixelColor(frame.right() + 5, y), window->palette().color(QPalette::Window));
     QCOMPARE(picture.pixelColor(frame.right(), y), window->palette().color(QPalette::WindowText));
+}
+
+void OptionsWindowTest::readingOptionsShowTheFile_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<int>("paragraphButton");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("pause");
+    QTest::addColumn<bool>("highlight");
+
+    const QString second = u"1 secondo"_s;
+    QTest::newRow("no file: the defaults") << QString() << 0 << u"normale"_s << second << true;
+    QTest::newRow("a file of before, without the reading keys: the defaults")
+        << u"FontSize=12\r\nComment=1\r\nAdditionalToken=5\r\n"_s << 0 << u"normale"_s << second
+        << true;
+    QTest::newRow("never, very slow, the shortest pause, no highlight")
+        << u"ParagraphMode=2\r\nSpeechRate=-2\r\nSentencePause=250\r\nHighlightWord=0\r\n"_s << 2
+        << u"molto lenta"_s << u"\u00bc di secondo"_s << false;
+    QTest::newRow("always, very fast, the longest pause")
+        << u"ParagraphMode=1\r\nSpeechRate=2\r\nSentencePause=3000\r\n"_s << 1 << u"molto veloce"_s
+        << u"3 secondi"_s << true;
+    QTest::newRow("a pause between the steps shows the nearest")
+        << u"SentencePause=1800\r\nSpeechRate=0.6\r\n"_s << 0 << u"veloce"_s << u"2 secondi"_s
+        << true;
+    QTest::newRow("values out of range or not numbers: the defaults")
+        << u"ParagraphMode=3\r\nSpeechRate=-3\r\nSentencePause=4000\r\nHighlightWord=sì\r\n"_s << 0
+        << u"normale"_s << second << true;
+}
+
+void OptionsWindowTest::readingOptionsShowTheFile()
+{
+    QFETCH(QString, options);
+    QFETCH(int, paragraphButton);
+    QFETCH(QString, speed);
+    QFETCH(QString, pause);
+    QFETCH(bool, highlight);
+    if (!options.isNull())
+        writeIni(options);
+    auto window = openWindow();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(child<QRadioButton>(*window, u"optParagrafi_%1"_s.arg(i))->isChecked(),
+                 i == paragraphButton);
+    }
+    QCOMPARE(child<QLabel>(*window, u"lblVelocita"_s)->text(), speed);
+    QCOMPARE(child<QLabel>(*window, u"lblPausa"_s)->text(), pause);
+    QCOMPARE(child<QCheckBox>(*window, u"chkEvidenziaParola"_s)->isChecked(), highlight);
+    QVERIFY(!child<QPushButton>(*window, u"cmdApplica"_s)->isEnabled());
+}
+
+void OptionsWindowTest::readingOptionsAreSavedWithTheOthers()
+{
+    writeIni(u"FontSize=12\r\nComment=1\r\nAdditionalToken=5\r\nBallon=1\r\n"_s);
+    auto window = openWindow();
+    child<QRadioButton>(*window, u"optParagrafi_2"_s)->click();
+    child<QScrollBar>(*window, u"HVelocita"_s)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    auto* pause = child<QScrollBar>(*window, u"HPausa"_s);
+    pause->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    pause->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    child<QCheckBox>(*window, u"chkEvidenziaParola"_s)->click();
+    QCOMPARE(child<QLabel>(*window, u"lblVelocita"_s)->text(), u"veloce"_s);
+    QCOMPARE(child<QLabel>(*window, u"lblPausa"_s)->text(), u"2 secondi"_s);
+    child<QPushButton>(*window, u"cmdApplica"_s)->click();
+
+    // "Mai" reads as the original splitter did: no smart rules either.
+    QCOMPARE(saved(u"ParagraphMode"_s), u"2"_s);
+    QCOMPARE(saved(u"SmartSplitting"_s), u"0"_s);
+    QCOMPARE(saved(u"SpeechRate"_s), u"1"_s);
+    QCOMPARE(saved(u"SentencePause"_s), u"2000"_s);
+    QCOMPARE(saved(u"HighlightWord"_s), u"0"_s);
+    QCOMPARE(saved(u"FontSize"_s), u"12"_s);
+    QCOMPARE(saved(u"Comment"_s), u"1"_s);
+    QCOMPARE(saved(u"AdditionalToken"_s), u"5"_s);
+    QCOMPARE(saved(u"Ballon"_s), u"1"_s);
+
+    child<QRadioButton>(*window, u"optParagrafi_1"_s)->click();
+    child<QPushButton>(*window, u"cmdOK"_s)->click();
+    QCOMPARE(saved(u"ParagraphMode"_s), u"1"_s);
+    QCOMPARE(saved(u"SmartSplitting"_s), u"1"_s);
+    QCOMPARE(saved(u"SentencePause"_s), u"2000"_s);
+
+    auto reopened = openWindow();
+    QVERIFY(child<QRadioButton>(*reopened, u"optParagrafi_1"_s)->isChecked());
+    QCOMPARE(child<QLabel>(*reopened, u"lblVelocita"_s)->text(), u"veloce"_s);
+    QVERIFY(!child<QCheckBox>(*reopened, u"chkEvidenziaParola"_s)->isChecked());
+}
+
+void OptionsWindowTest::cancelDropsTheReadingOptions()
+{
+    writeIni(u"ParagraphMode=1\r\n"_s);
+    auto window = openWindow();
+    child<QRadioButton>(*window, u"optParagrafi_0"_s)->click();
+    child<QScrollBar>(*window, u"HVelocita"_s)->setValue(0);
+    child<QCheckBox>(*window, u"chkEvidenziaParola"_s)->click();
+    QVERIFY(child<QPushButton>(*window, u"cmdApplica"_s)->isEnabled());
+    child<QPushButton>(*window, u"cmdAnnulla"_s)->click();
+    QCOMPARE(saved(u"ParagraphMode"_s), u"1"_s);
+    QCOMPARE(saved(u"SpeechRate"_s), u"(missing)"_s);
+    QCOMPARE(saved(u"HighlightWord"_s), u"(missing)"_s);
+}
+
+void OptionsWindowTest::tabGoesThroughTheReadingFrameBeforeTheButtons()
+{
+    auto window = openWindow();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    child<QRadioButton>(*window, u"optParagrafi_2"_s)->click();
+    child<QWidget>(*window, u"optChar_0"_s)->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{u"optParagrafi_2"_s, u"HVelocita"_s, u"HPausa"_s,
+                                 u"chkEvidenziaParola"_s, u"cmdOK"_s}));
+    // The bars move by one step with the arrows, right going faster or longer.
+    auto* speed = child<QScrollBar>(*window, u"HVelocita"_s);
+    speed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(speed, Qt::Key_Right);
+    QCOMPARE(child<QLabel>(*window, u"lblVelocita"_s)->text(), u"veloce"_s);
+    QTest::keyClick(speed, Qt::Key_Left);
+    QTest::keyClick(speed, Qt::Key_Left);
+    QCOMPARE(child<QLabel>(*window, u"lblVelocita"_s)->text(), u"lenta"_s);
+}
+
+void OptionsWindowTest::theOldFrameStaysWhereItWas()
+{
+    auto window = openWindow();
+    const QRect reading = child<QWidget>(*window, u"fraLettura"_s)->geometry();
+    for (const QRect& frame : frmOpzioni::frameGeometries())
+        QVERIFY(frame.right() + 4 < reading.left());
+    QVERIFY(window->rect().contains(reading));
+    QCOMPARE(child<QWidget>(*window, u"cmdOK"_s)->geometry().topLeft(), QPoint(16, 368));
+    QCOMPARE(child<QWidget>(*window, u"chkFullScreen"_s)->geometry().topLeft(), QPoint(28, 272));
+    if (qEnvironmentVariableIsSet("FAVOLINO_OPTIONS_PICTURE"))
+        window->grab().save(qEnvironmentVariable("FAVOLINO_OPTIONS_PICTURE"));
 }
 
 QTEST_MAIN(OptionsWindowTest)

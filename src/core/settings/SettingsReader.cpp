@@ -2,6 +2,7 @@
 #include "core/settings/SettingsReader.h"
 
 #include "core/settings/IniManager.h"
+#include "core/settings/ReadingOptions.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/SettingsNumbers.h"
 
@@ -33,31 +34,14 @@ bool readSwitch(const IniManager& iniFile, const QString& key, const QString& de
     return number && *number == 1.0;
 }
 
-// A number equal to 1 is on, any other number off; text that is no number keeps the default.
-bool readSwitchOrDefault(const IniManager& iniFile, const QString& key, const QString& defaultValue)
-{
-    const auto number = readNumber(iniFile, key, defaultValue);
-    if (!number)
-        return parseNumber(defaultValue) == 1.0;
-    return *number == 1.0;
-}
-
-// The reading settings of the Options window's reading frame: a value outside its range, or
-// text, gives the default.
+// The reading settings, read as the Options window reads them.
 void readReadingSettings(const IniManager& iniFile, MainSettings& settings)
 {
-    using namespace SettingsLimits;
-    settings.Paragraphs = static_cast<ParagraphMode>(
-        readInRange(iniFile, SettingsKeys::ParagraphMode, SettingsDefaults::ParagraphMode,
-                    ParagraphModeAutomatic, ParagraphModeNever, ParagraphModeAutomatic));
-    settings.SpeechRate =
-        readInRange(iniFile, SettingsKeys::SpeechRate, SettingsDefaults::SpeechRate, SpeechRateMin,
-                    SpeechRateMax, 0);
-    settings.SentencePause =
-        readInRange(iniFile, SettingsKeys::SentencePause, SettingsDefaults::SentencePause,
-                    SentencePauseMin, SentencePauseMax, 1000);
-    settings.HighlightWord =
-        readSwitchOrDefault(iniFile, SettingsKeys::HighlightWord, SettingsDefaults::HighlightWord);
+    const ReadingOptions options = ReadingOptions::read(iniFile);
+    settings.Paragraphs = options.paragraphs;
+    settings.SpeechRate = options.speechRate;
+    settings.SentencePause = options.sentencePause;
+    settings.HighlightWord = options.highlightWord;
 }
 
 // The extra delimiters of the bit set, in the order ";", ":", "-"; only codes 1 to 7 count.

@@ -9,6 +9,7 @@
 #include "ui/accessibility/FocusRing.h"
 #include "ui/options/DrawDropShadow.h"
 #include "ui/options/HandCursor.h"
+#include "ui/options/ReadingOptionsPanel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -93,7 +94,7 @@ frmOpzioni::frmOpzioni(const ProgramState& state, QWidget* parent)
     setWindowTitle(u"Opzioni"_s);
     setWindowIcon(QIcon(u":/icons/app.svg"_s));
     setFont(arial(8.25));
-    setFixedSize(px(4455), px(5940));
+    setFixedSize(px(8715), px(5940)); // the reading frame stands right of the others
     AccessibleControls::install();
     createIcons();
     createControls();
@@ -212,6 +213,7 @@ void frmOpzioni::createControls()
                                          twipsRect(characterLefts[i], 0, characterWidths[i], 255));
     }
 
+    m_readingOptions = new ReadingOptionsPanel(this); // before the buttons, in Tab order
     cmdOK = place<QPushButton>(this, u"cmdOK"_s, u"Ok"_s, twipsRect(240, 5520, 1215, 330));
     cmdOK->setToolTip(u"Applica le modifiche e chiude la finestra"_s);
     cmdAnnulla =
@@ -241,6 +243,7 @@ void frmOpzioni::connectChanges()
         enableApplica();
         lblFontSize->setText(QString::number(value));
     });
+    connect(m_readingOptions, &ReadingOptionsPanel::changed, this, &frmOpzioni::enableApplica);
     connect(cmdOK, &QPushButton::clicked, this, &frmOpzioni::cmdOK_Click);
     connect(cmdApplica, &QPushButton::clicked, this, &frmOpzioni::cmdApplica_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmOpzioni::reject);
@@ -255,6 +258,7 @@ void frmOpzioni::Form_Load()
     OptionsIniFile->setSezione(SettingsKeys::OptionsSection);
     showValues(LoadOptionsValues(*OptionsIniFile, m_state.IniPath, m_state.InstalledCharacters,
                                  m_state.KnownCharacters, m_state.CharacterName));
+    m_readingOptions->showOptions(ReadingOptions::read(*OptionsIniFile));
     lblFontSize->setText(QString::number(HDimFont->value()));
     cmdApplica->setEnabled(false);
 }
@@ -307,7 +311,8 @@ void frmOpzioni::setMessageFunction(MessageBoxFunction showMessage)
 bool frmOpzioni::SaveSettings()
 {
     if (!OptionsIniFile ||
-        ::SaveSettings(*OptionsIniFile, controlValues(), m_state.KnownCharacters))
+        (::SaveSettings(*OptionsIniFile, controlValues(), m_state.KnownCharacters) &&
+         m_readingOptions->options().write(*OptionsIniFile)))
         return true;
     const QString text =
         u"Non è stato possibile salvare le impostazioni nel file\n%1\n\n"

@@ -19,12 +19,13 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QWidget;
+class ReadingOptionsPanel;
 
 // The Options window: the seven settings of Favolino.ini as check boxes, option buttons and a
-// scroll bar. It fills them from the file when it opens and writes them back through its own
-// IniManager on "Ok" or "Applica"; "Annulla" and the close box save nothing. It changes nothing
-// in the running program: the main window re-reads the file once this window has closed.
-// Enter and Esc do nothing here.
+// scroll bar, and to their right the frame of the reading settings (ReadingOptionsPanel). It fills
+// them from the file when it opens and writes them back through its own IniManager on "Ok" or
+// "Applica"; "Annulla" and the close box save nothing. It changes nothing in the running program:
+// the main window re-reads the file once this window has closed. Enter and Esc do nothing here.
 class frmOpzioni : public QDialog
 {
     Q_OBJECT
@@ -77,6 +78,7 @@ private:
     QCheckBox* chkFullScreen = nullptr;
     QWidget* Picture1 = nullptr;
     std::array<QRadioButton*, 4> optChar{};
+    ReadingOptionsPanel* m_readingOptions = nullptr; // how stories are read aloud
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdAnnulla = nullptr;
     QPushButton* cmdApplica = nullptr;
