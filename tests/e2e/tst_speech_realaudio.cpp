@@ -113,6 +113,8 @@ class TestSpeechRealAudio : public QObject
 private Q_SLOTS:
     void bookmarksArriveWhenTheRecordingSaysSo();
     void sentencesFallAtTheirEndAndKeepTheirPause();
+    void thePaceIsHeardFromTheNextSentence_data();
+    void thePaceIsHeardFromTheNextSentence();
 };
 
 void TestSpeechRealAudio::bookmarksArriveWhenTheRecordingSaysSo()
@@ -262,6 +264,118 @@ void TestSpeechRealAudio::sentencesFallAtTheirEndAndKeepTheirPause()
     const qint64 gap = secondStart - firstEnd;
     qInfo("silence between the sentences: %lld ms heard, %lld ms before", gap * 1000 / rate,
           levelGap * 1000 / rate);
+    QVERIFY2(
+        std::abs(gap - levelGap) < rate * 50 / 1000,
+        qPrintable(u"%1 ms against %2 ms"_s.arg(gap * 1000 / rate).arg(levelGap * 1000 / rate)));
+}
+
+void TestSpeechRealAudio::thePaceIsHeardFromTheNextSentence_data()
+{
+    QTest::addColumn<int>("firstStep");  // the pace of the first sentence and of its pause
+    QTest::addColumn<int>("pauseMs");    // after the first sentence
+    QTest::addColumn<int>("secondStep"); // set while the first sentence is heard
+
+    QTest::newRow("slowest") << -2 << 1000 << -2;
+    QTest::newRow("slow") << -1 << 1000 << -1;
+    QTest::newRow("normal") << 0 << 1000 << 0;
+    QTest::newRow("fast") << 1 << 1000 << 1;
+    QTest::newRow("fastest") << 2 << 1000 << 2;
+    QTest::newRow("a short pause") << 0 << 500 << 0;
+    QTest::newRow("a long pause") << 0 << 2000 << 0;
+    QTest::newRow("slowed down while speaking") << 0 << 1000 << -2;
+    QTest::newRow("sped up while speaking") << 0 << 1000 << 2;
+}
+
+void TestSpeechRealAudio::thePaceIsHeardFromTheNextSentence()
+{
+    QFETCH(int, firstStep);
+    QFETCH(int, pauseMs);
+    QFETCH(int, secondStep);
+    const QString sink = qEnvironmentVariable("FAVOLINO_TEST_SINK");
+    if (sink.isEmpty())
+        QSKIP("needs the PulseAudio test sink of scripts/test-services");
+
+    VoiceSettings genie;
+    genie.variant = u"m7"_s;
+    genie.rate = 160;
+    genie.pitch = 60;
+    genie.range = 60;
+    const QString first = u"C'era una volta un re che aveva tre figlie"_s;
+    const QString second = u" La più piccola era la più bella"_s;
+    QElapsedTimer clock;
+    clock.start();
+    MonitorRecorder recorder(clock);
+    QVERIFY(recorder.start(sink));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > rate / 2; }, 10000));
+    SpeechOutput speech;
+    bool finished = false;
+    connect(&speech, &SpeechOutput::finished, this, [&](quint64 id) {
+        if (id == 1)
+            speech.play(2);
+        else
+            finished = true;
+    });
+    speech.setPace({.rateStep = firstStep, .sentencePauseMs = pauseMs});
+    speech.enqueue(1, first + u"\\Mrk=1\\\\Pau=1000\\"_s, genie);
+    speech.enqueue(2, second + u"\\Mrk=2\\\\Pau=1000\\"_s, genie);
+    speech.play(1);
+    // Both are synthesized ahead at once; a new pace reaches the one not yet heard.
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > rate; }, 10000));
+    speech.setPace({.rateStep = secondStep, .sentencePauseMs = pauseMs});
+    QVERIFY(QTest::qWaitFor([&] { return finished; }, 30000));
+    const qsizetype recordedAtFinish = recorder.samples().size();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > recordedAtFinish + rate / 2; },
+                            10000));
+    const QList<qint16>& recording = recorder.samples();
+    const QList<Stretch> heard = speechStretches(recording, rate * 4 / 10);
+    QCOMPARE(heard.size(), 2);
+
+    // Each sentence lasts as long as espeak-ng alone says it at the same rate.
+    EspeakSynthesizer synthesizer;
+    const auto spokenAlone = [&](const QString& words, int step) {
+        VoiceSettings voice = genie;
+        voice.rate = SpeechPace{.rateStep = step}.scaledRate(genie.rate);
+        const QList<qint16> alone =
+            DirectEspeak::speak(synthesizer, (words + u'.').toUtf8(), voice);
+        const QList<Stretch> stretches = speechStretches(alone, rate * 4 / 10);
+        return stretches.isEmpty() ? 0 : stretches.last().end - stretches.first().begin;
+    };
+    const qint64 heardFirst = heard.at(0).end - heard.at(0).begin;
+    const qint64 heardSecond = heard.at(1).end - heard.at(1).begin;
+    const qint64 aloneFirst = spokenAlone(first, firstStep);
+    const qint64 aloneSecond = spokenAlone(second, secondStep);
+    qInfo("spoken: %lld ms and %lld ms heard, %lld ms and %lld ms from espeak-ng alone",
+          heardFirst * 1000 / rate, heardSecond * 1000 / rate, aloneFirst * 1000 / rate,
+          aloneSecond * 1000 / rate);
+    const auto near = [](qint64 heardLength, qint64 aloneLength) {
+        return std::abs(heardLength - aloneLength) <=
+               std::max<qint64>(aloneLength / 20, rate * 60 / 1000);
+    };
+    QVERIFY2(near(heardFirst, aloneFirst), "the first sentence's length");
+    QVERIFY2(near(heardSecond, aloneSecond), "the second sentence's length");
+
+    // The silence between them is the one espeak-ng gives for a break of the chosen pause,
+    // within 50 ms.
+    const qint64 firstEnd = SpeechPitch::voiceEnd(recording, heard.at(0).end + frame);
+    qint64 secondStart = firstEnd;
+    while (secondStart < heard.at(1).end && std::abs(int(recording.at(secondStart))) <= 300)
+        ++secondStart;
+    const qint64 gap = secondStart - firstEnd;
+    const auto plain = [pauseMs](const QString& words, int mark) {
+        return (words + u"<mark name=\"%1\"/><break time=\"%2ms\"/>"_s.arg(mark).arg(pauseMs))
+            .toUtf8();
+    };
+    VoiceSettings firstVoice = genie;
+    firstVoice.rate = SpeechPace{.rateStep = firstStep}.scaledRate(genie.rate);
+    const QList<QList<qint16>> level =
+        DirectEspeak::speakInTurn(synthesizer, {plain(first, 1), plain(second, 2)}, firstVoice);
+    qint64 lead = 0;
+    while (lead < level.last().size() && std::abs(int(level.last().at(lead))) <= 300)
+        ++lead;
+    const qint64 levelGap =
+        level.first().size() - SpeechPitch::voiceEnd(level.first(), level.first().size()) + lead;
+    qInfo("silence between the sentences: %lld ms heard, %lld ms from espeak-ng alone",
+          gap * 1000 / rate, levelGap * 1000 / rate);
     QVERIFY2(
         std::abs(gap - levelGap) < rate * 50 / 1000,
         qPrintable(u"%1 ms against %2 ms"_s.arg(gap * 1000 / rate).arg(levelGap * 1000 / rate)));
