@@ -103,6 +103,20 @@ void ReadingController::beginReading(PreparedText prepared)
     SetControlState(10);
 }
 
+void ReadingController::setCharacter(AgentCharacter* character)
+{
+    m_character = character;
+    if (m_character)
+        m_character->setSpeechPace(m_pace);
+}
+
+void ReadingController::setSpeechPace(const SpeechPace& pace)
+{
+    m_pace = pace;
+    if (m_character)
+        m_character->setSpeechPace(m_pace);
+}
+
 void ReadingController::QueueSentences(qint32 start)
 {
     m_moreToQueue = false;

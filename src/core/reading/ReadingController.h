@@ -5,6 +5,7 @@
 #include "core/reading/PreparedText.h"
 #include "core/reading/ReadingScript.h"
 #include "core/reading/ReadingView.h"
+#include "core/reading/SpeechPace.h"
 
 #include <QString>
 
@@ -41,12 +42,16 @@ public:
     ReadingController(ReadingView& view, TextReader readText, RandomSource randomInRange);
 
     // The character that speaks; nullptr while none is loaded (the character steps are skipped).
-    void setCharacter(AgentCharacter* character) { m_character = character; }
+    // The character speaks at the pace last set (setSpeechPace).
+    void setCharacter(AgentCharacter* character);
     AgentCharacter* character() const { return m_character; }
 
     void setAutoStart(bool autoStart) { m_autoStart = autoStart; }
     void setSkipComments(bool skipComments) { m_skipComments = skipComments; }
     void setBackgroundRunner(BackgroundRunner runner) { m_runInBackground = std::move(runner); }
+    // Takes effect at the next sentence, also in a reading under way; the bookmarks, batches and
+    // the seek bar do not depend on it.
+    void setSpeechPace(const SpeechPace& pace);
     // Takes effect at the next text that is split; a reading in progress keeps its sentences.
     // smartSplitting: numbers, abbreviations and initials do not end a sentence; paragraphs: how
     // a line break inside a paragraph is read.
@@ -129,6 +134,7 @@ private:
     bool m_skipComments = false;
     QString m_sentenceDelimiters = QStringLiteral(".\r\n");
     SplittingRules m_splittingRules = SplittingRules::Original;
+    SpeechPace m_pace;
     ParagraphMode m_paragraphMode = ParagraphMode::Never;
 
     BackgroundRunner m_runInBackground;
