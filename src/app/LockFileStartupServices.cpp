@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LockFileStartupServices.h"
 
+#include "agent/AnimatedAgentCharacters.h"
+#include "agent/character/CharacterFile.h"
+
 #include "app/StoryHandoffServer.h"
 #include "core/startup/ProgramPaths.h"
 #include "ui/about/FavolinoMessageBox.h"
@@ -28,6 +31,16 @@ void LockFileStartupServices::showMessage(const QString& text, MessageIcon icon)
 {
     std::fprintf(stderr, "favolino: %s\n", qPrintable(text));
     ShowFavolinoMessage(nullptr, icon, text);
+}
+
+QString LockFileStartupServices::characterProblem(const QString& charactersFolder,
+                                                  const QString& name)
+{
+    const QString path = AnimatedAgentCharacters::findFile(charactersFolder, name + u".fav"_s);
+    QString error;
+    if (!path.isEmpty() && !loadCharacterFile(path, &error))
+        return error;
+    return {};
 }
 
 QString LockFileStartupServices::appFolder() const

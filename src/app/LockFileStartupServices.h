@@ -17,6 +17,8 @@ public:
     // The lock is held for as long as this object lives.
     bool isAnotherInstanceRunning() override;
     void showMessage(const QString& text, MessageIcon icon) override;
+    // Loads the file as the character will be loaded, so that what fails here fails there too.
+    QString characterProblem(const QString& charactersFolder, const QString& name) override;
     QString appFolder() const override;
     bool handOverToRunningCopy(const QString& path) override;
 

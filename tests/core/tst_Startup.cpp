@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@ public:
     QString folder;
     mutable QStringList calls;
     QList<QPair<QString, MessageIcon>> messages;
+    QMap<QString, QString> damaged; // character name -> why its file cannot be loaded
 
     bool isAnotherInstanceRunning() override
     {
@@ -41,6 +43,10 @@ public:
     {
         calls.append(u"settingsPath"_s);
         return StartupServices::settingsPath(appFolder);
+    }
+    QString characterProblem(const QString& /*charactersFolder*/, const QString& name) override
+    {
+        return damaged.value(name);
     }
     bool handOverToRunningCopy(const QString& path) override
     {
@@ -72,6 +78,8 @@ private Q_SLOTS:
     void withoutCharactersTheProgramEnds();
     void startsNormallyWithTheCharactersFound();
     void takesTheStoryFromTheCommandLine();
+    void damagedCharactersAreNamedAndLeftOut_data();
+    void damagedCharactersAreNamedAndLeftOut();
     void findsTheDataOfAnInstalledCopy();
 
 private:
@@ -190,6 +198,47 @@ void TestStartup::startsNormallyWithTheCharactersFound()
     QCOMPARE(state.CharactersFolder, m_services.folder + u"characters/"_s);
     QVERIFY(!state.AutoStart);
     QVERIFY(state.AutoStartFile.isEmpty());
+}
+
+void TestStartup::damagedCharactersAreNamedAndLeftOut_data()
+{
+    QTest::addColumn<QStringList>("damaged");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QStringList>("installed");
+    QTest::newRow("one of three") << QStringList{u"Merlin"_s} << true
+                                  << QStringList{u"Genie"_s, u"Robby"_s};
+    QTest::newRow("two of three") << QStringList{u"Genie"_s, u"Robby"_s} << true
+                                  << QStringList{u"Merlin"_s};
+    QTest::newRow("all of them") << QStringList{u"Merlin"_s, u"Genie"_s, u"Robby"_s} << false
+                                 << QStringList{};
+}
+
+void TestStartup::damagedCharactersAreNamedAndLeftOut()
+{
+    QFETCH(QStringList, damaged);
+    QFETCH(bool, starts);
+    QFETCH(QStringList, installed);
+    for (const QString& name : {u"Merlin"_s, u"Genie"_s, u"Robby"_s})
+        createFile(m_services.folder + u"characters/"_s + name + u".fav"_s);
+    for (const QString& name : damaged)
+        m_services.damaged.insert(name, u"Il personaggio \"%1.fav\" è incompleto."_s.arg(name));
+
+    ProgramState state;
+    QCOMPARE(Main(m_services, {}, state), starts);
+    QCOMPARE(state.InstalledCharacters, installed);
+    damaged.sort();
+    QCOMPARE(state.DamagedCharacters.keys(), damaged);
+    // One warning names every damaged file; with none left, the program ends as without any.
+    QVERIFY(!m_services.messages.isEmpty());
+    const auto& [text, icon] = m_services.messages.first();
+    QCOMPARE(icon, MessageIcon::Warning);
+    QVERIFY(text.startsWith(DamagedCharactersMessage));
+    for (const QString& name : damaged)
+        QVERIFY2(text.contains(u"\"%1.fav\""_s.arg(name)), qPrintable(text));
+    QCOMPARE(text.endsWith(GoingOnWithOthersMessage), starts);
+    QCOMPARE(m_services.messages.size(), starts ? 1 : 2);
+    if (!starts)
+        QCOMPARE(m_services.messages.last().first, NoCharacterMessage.toString());
 }
 
 void TestStartup::takesTheStoryFromTheCommandLine()

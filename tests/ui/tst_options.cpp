@@ -34,6 +34,7 @@ private Q_SLOTS:
     void fileValuesAreShown();
     void delimiterBoxesReadSemicolonColonDash();
     void onlyInstalledCharactersCanBeChosen();
+    void aDamagedCharacterSaysWhy();
     void okWritesWhatEachControlShows();
     void okSavesEvenWithoutChanges();
     void aDashAloneIsSavedAsTwoAndShownAgain();
@@ -269,6 +270,19 @@ void OptionsWindowTest::onlyInstalledCharactersCanBeChosen()
         QCOMPARE(button->text(), captions[i]);
         QCOMPARE(button->isChecked(), i == 2);
     }
+}
+
+// A character whose file is damaged cannot be chosen, and its button says why.
+void OptionsWindowTest::aDamagedCharacterSaysWhy()
+{
+    const QString problem = u"Il personaggio \"Peedy.fav\" non si può caricare: il file è vuoto."_s;
+    m_state.DamagedCharacters.insert(u"Peedy"_s, problem);
+    auto window = openWindow();
+    auto* peedy = child<QRadioButton>(*window, u"optChar_1"_s);
+    QVERIFY(!peedy->isEnabled());
+    QCOMPARE(peedy->toolTip(), problem);
+    QCOMPARE(peedy->accessibleDescription(), problem);
+    QVERIFY(child<QRadioButton>(*window, u"optChar_3"_s)->toolTip().isEmpty());
 }
 
 void OptionsWindowTest::okWritesWhatEachControlShows()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -19,4 +20,7 @@ struct ProgramState
     QString CharactersFolder;        // where the character files are
     QString DataFolder;              // characters/ and help/ live below it
     bool HandedOver = false;         // a second copy gave its story to the running one
+    // Characters whose file is there but cannot be loaded, each with a sentence that names the
+    // file and the problem; they are not among InstalledCharacters.
+    QMap<QString, QString> DamagedCharacters;
 };

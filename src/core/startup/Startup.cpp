@@ -7,6 +7,35 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// A file damaged after installation (truncated, emptied, unreadable) is named once here, and its
+// character is then treated as not installed. False when no character is left.
+bool leaveOutDamagedCharacters(StartupServices& services, const QString& charactersFolder,
+                               ProgramState& state)
+{
+    QStringList lines;
+    for (const QString& name : std::as_const(state.InstalledCharacters)) {
+        const QString problem = services.characterProblem(charactersFolder, name);
+        if (problem.isEmpty())
+            continue;
+        state.DamagedCharacters.insert(name, problem);
+        lines.append(u"- "_s + problem);
+    }
+    if (lines.isEmpty())
+        return true;
+    state.InstalledCharacters.removeIf(
+        [&](const QString& name) { return state.DamagedCharacters.contains(name); });
+    const bool othersLeft = !state.InstalledCharacters.isEmpty();
+    QString text = DamagedCharactersMessage + u"\n\n"_s + lines.join(u'\n');
+    if (othersLeft)
+        text += u"\n\n"_s + GoingOnWithOthersMessage;
+    services.showMessage(text, MessageIcon::Warning);
+    return othersLeft;
+}
+
+} // namespace
+
 bool Main(StartupServices& services, const QStringList& argumentsAfterProgramName,
           ProgramState& state)
 {
@@ -26,6 +55,11 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
     const QString charactersFolder = CharactersFolder(appFolder);
     if (!FindInstalledCharacters(charactersFolder, state.KnownCharacters,
                                  state.InstalledCharacters)) {
+        services.showMessage(NoCharacterMessage.toString(), MessageIcon::Critical);
+        return false;
+    }
+
+    if (!leaveOutDamagedCharacters(services, charactersFolder, state)) {
         services.showMessage(NoCharacterMessage.toString(), MessageIcon::Critical);
         return false;
     }

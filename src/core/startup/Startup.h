@@ -15,6 +15,10 @@
 
 inline constexpr QStringView AlreadyRunningMessage = u"Il programma è già attivo.";
 inline constexpr QStringView NoCharacterMessage = u"Nessun personaggio installato.";
+// Followed by one line for each character that cannot be loaded.
+inline constexpr QStringView DamagedCharactersMessage =
+    u"Questi personaggi non si possono caricare e non saranno usati:";
+inline constexpr QStringView GoingOnWithOthersMessage = u"Favolino continua con gli altri.";
 
 // True: the state is complete and the caller shows the main window. False: the process ends,
 // either after a message or, for a second copy started with a story, once the running copy has

@@ -12,3 +12,9 @@ bool StartupServices::handOverToRunningCopy(const QString& /*path*/)
 {
     return false;
 }
+
+QString StartupServices::characterProblem(const QString& /*charactersFolder*/,
+                                          const QString& /*name*/)
+{
+    return {};
+}

@@ -26,6 +26,10 @@ public:
     // Full path of Favolino.ini for a program in appFolder.
     virtual QString settingsPath(const QString& appFolder);
 
+    // Why the named character's file in charactersFolder cannot be loaded (one sentence that
+    // names the file), or nothing when it can. The default trusts every file.
+    virtual QString characterProblem(const QString& charactersFolder, const QString& name);
+
     // Asks the running copy to read the story at path as if the user had chosen it; true when
     // that copy took it. The default has no way to reach another copy.
     virtual bool handOverToRunningCopy(const QString& path);

@@ -273,8 +273,15 @@ void frmOpzioni::showValues(const OptionsValues& values)
     chkFullScreen->setChecked(values.chkFullScreen);
     const std::array<bool, 4> installed =
         EnabledCharacterButtons(m_state.InstalledCharacters, m_state.KnownCharacters);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         optChar[i]->setEnabled(installed[i]);
+        // A damaged character's button says why it cannot be chosen.
+        const QString problem = m_state.DamagedCharacters.value(m_state.KnownCharacters.value(i));
+        if (!problem.isEmpty()) {
+            optChar[i]->setToolTip(problem);
+            optChar[i]->setAccessibleDescription(problem);
+        }
+    }
     if (values.optChar >= 0 && values.optChar < 4)
         optChar[values.optChar]->setChecked(true);
     for (int i = 0; i < 3; ++i)
