@@ -12,7 +12,12 @@
 // first reading does; on a virtual machine first touching a page can cost more than building the
 // script, so the cost of that on this machine is printed at the end. BM_BuildSpeechScriptWarmHeap
 // keeps freed memory in the process: it shows the cost of the building alone.
+//
+// BM_ParagraphMode builds the 20 MB text (wrapped at 70 columns, so paragraph mode joins its
+// lines) with the smart rules, as the program does: paragraph mode never (/2) and automatic (/0,
+// the default: detection, joining, then splitting). Goal: automatic takes at most 20% more.
 
+#include "core/reading/ParagraphJoiner.h"
 #include "core/reading/SpeechScriptBuilder.h"
 #include "core/text/TextDecoder.h"
 
@@ -196,6 +201,39 @@ void BM_BuildSpeechScriptWarmHeap(benchmark::State& state)
     buildSpeechScripts(state, true, warmFigures);
 }
 
+std::map<int, Figures> paragraphFigures;
+
+void BM_ParagraphMode(benchmark::State& state)
+{
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
+    const QString& text = decodedText(int(state.range(0)));
+    const auto mode = static_cast<ParagraphMode>(state.range(1));
+    StringTokenizer tokenizer;
+    double totalSeconds = 0;
+    qsizetype sentences = 0;
+    for (auto _ : state) {
+        const double cpuStart = threadCpuSeconds();
+        ReadingScript script =
+            BuildSpeechScript(tokenizer, ParagraphJoiner::textToSplit(text, mode),
+                              sentenceDelimiters, SplittingRules::Smart);
+        const double seconds = threadCpuSeconds() - cpuStart;
+        sentences = script.SpeechScript.size();
+        benchmark::DoNotOptimize(script);
+        state.SetIterationTime(seconds);
+        totalSeconds += seconds;
+        script = ReadingScript();
+        malloc_trim(0);
+    }
+    const double perIteration = totalSeconds / double(state.iterations());
+    state.counters["MB/s"] = double(text.size()) / 1e6 / perIteration;
+    state.counters["sentences"] = double(sentences);
+    Figures& figures = paragraphFigures[int(state.range(1))];
+    if (figures.seconds == 0 || perIteration < figures.seconds)
+        figures = {perIteration, sentences};
+}
+
 // CPU milliseconds to first touch one MB of memory just taken from the system.
 double freshMemoryMsPerMB()
 {
@@ -220,7 +258,28 @@ void printLinearity(const char* title, std::map<int, Figures>& figures)
                     figures[20].seconds / figures[10].seconds);
 }
 
+void printParagraphCost()
+{
+    const auto never = paragraphFigures.find(int(ParagraphMode::Never));
+    const auto automatic = paragraphFigures.find(int(ParagraphMode::Automatic));
+    if (never == paragraphFigures.end() || automatic == paragraphFigures.end())
+        return;
+    std::printf("paragraph mode at 20 MB: never %.1f ms (%lld sentences), automatic %.1f ms "
+                "(%lld sentences): %+.1f%% (goal: at most +20%%)\n",
+                never->second.seconds * 1e3, static_cast<long long>(never->second.sentences),
+                automatic->second.seconds * 1e3,
+                static_cast<long long>(automatic->second.sentences),
+                (automatic->second.seconds / never->second.seconds - 1.0) * 100.0);
+}
+
 } // namespace
+
+BENCHMARK(BM_ParagraphMode)
+    ->Args({20, int(ParagraphMode::Never)})
+    ->Args({20, int(ParagraphMode::Automatic)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 BENCHMARK(BM_BuildSpeechScript)
     ->Arg(5)
@@ -247,6 +306,7 @@ int main(int argc, char** argv)
 
     printLinearity("fresh pages", coldFigures);
     printLinearity("warm heap", warmFigures);
+    printParagraphCost();
     std::printf("first touch of fresh memory on this machine: %.2f ms CPU per MB\n",
                 freshMemoryMsPerMB());
     return 0;

@@ -11,7 +11,9 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${FAVOLINO_TEST_SINK:-}" ]; then
 fi
 program="$FAVOLINO_BIN/favolino"
 story="$FAVOLINO_TESTDATA_DIR/texts/fiaba_la_frittatina__novellaja_XXXVIII.cp1252-crlf.txt"
-sentences=20
+# Wrapped at 70 columns: its 20 lines of sentences are read as 10 sentences, paragraph by
+# paragraph, as the settings do by default.
+sentences=10
 work="$(mktemp -d /tmp/favolino-e2e-auto.XXXXXX)"
 recorder=""
 cleanup() {

@@ -23,7 +23,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# The list shows the texts of the folder the program starts in: one story of 161 sentences.
+# The list shows the texts of the folder the program starts in: one story, wrapped at 70
+# columns, of 75 sentences as its paragraphs are read on (161 lines).
 mkdir -p "$work/texts" && cd "$work/texts" || exit 1
 cp "$FAVOLINO_TESTDATA_DIR/texts/fiaba_l_orco__novellaja_I.utf8-lf-noeol.txt" "L'orco.txt"
 
@@ -72,7 +73,7 @@ click "${indietro[@]}"; sleep 1
 r=$(loudness 2); echo "after Avanti and Indietro: RMS $r"; heard "after Avanti and Indietro" "$r"
 alive "after Avanti and Indietro"
 
-# Drag the seek bar from 100 to 400 pixels and let go: sentence 121 of 160, the strip ends at 401.
+# Drag the seek bar from 100 to 400 pixels and let go: the sentence under 400, the strip ends there.
 xdotool mousemove $((origin_x + seek_x + 100)) $((origin_y + seek_y)) mousedown 1
 sleep 0.3
 xdotool mousemove $((origin_x + seek_x + 250)) $((origin_y + seek_y)); sleep 0.2

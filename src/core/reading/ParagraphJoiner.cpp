@@ -109,14 +109,16 @@ template <typename Visit> void forEachLineBreak(QStringView text, Visit visit)
         if (at >= size)
             return;
         const qsizetype breakStart = at;
-        at += (text.at(at) == u'\r' && at + 1 < size && text.at(at + 1) == u'\n') ? 2 : 1;
-        qsizetype nextEnd = at;
+        const qsizetype nextStart =
+            at + ((text.at(at) == u'\r' && at + 1 < size && text.at(at + 1) == u'\n') ? 2 : 1);
+        qsizetype nextEnd = nextStart;
         while (nextEnd < size && !isLineBreak(text.at(nextEnd)))
             ++nextEnd;
-        if (!visit(text.mid(lineStart, breakStart - lineStart), text.mid(at, nextEnd - at),
-                   breakStart, at))
+        if (!visit(text.mid(lineStart, breakStart - lineStart),
+                   text.mid(nextStart, nextEnd - nextStart), breakStart, nextStart))
             return;
-        lineStart = at;
+        lineStart = nextStart;
+        at = nextEnd; // the next line has been looked through already
     }
 }
 
