@@ -2,7 +2,9 @@
 // Costs of the speaking character: drawing a frame, evaluating a pose, loading a character file
 // (good and hostile ones), memory per loaded character, and the processor time of a character
 // idling and speaking in real time. Run under Xvfb (DISPLAY set) for real window figures; with
-// no display it falls back to the offscreen platform. Prints its figures; asserts nothing.
+// no display it falls back to the offscreen platform. Also the processor time that highlighting
+// the word being heard in a sentence box adds while the character speaks. Prints its figures;
+// asserts nothing.
 
 #include "agent/AnimatedAgent.h"
 #include "agent/AnimatedCharacter.h"
@@ -11,6 +13,7 @@
 #include "agent/character/CharacterRenderer.h"
 #include "core/ports/AgentCharacter.h"
 #include "core/ports/AgentCharacters.h"
+#include "ui/mainwindow/SpokenWordHighlighter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -197,6 +201,61 @@ void measureMemory()
     }
 }
 
+const QString fableOfTheFox =
+    u"C'era una volta, in un bosco lontano lontano, una piccola volpe che voleva imparare a "
+    u"leggere. Ogni sera si sedeva sotto la grande quercia e ascoltava il gufo che raccontava "
+    u"le storie delle stelle, dei fiumi e delle montagne. Un giorno il gufo le regalò un libro "
+    u"tutto suo, e la volpe fu così felice che corse a mostrarlo a tutti gli amici del bosco."_s;
+
+// Speaking the fable for a stretch with the highlight off, then on, a few times over (the
+// character's own cost wavers more than the highlight's): the share of a core of each.
+void measureHighlightCpu(const QString& path)
+{
+    AnimatedAgent agent(QFileInfo(path).absolutePath());
+    QString error;
+    if (!agent.Characters().Load(u"c"_s, QFileInfo(path).fileName(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return;
+    }
+    AgentCharacter* character = agent.Characters().Character(u"c"_s);
+    character->MoveTo(300, 300, 0);
+    character->Show();
+    // The sentence box as the main window has it: 323 x 200 pixels, 14 points, scrolling.
+    QTextEdit box;
+    box.setReadOnly(true);
+    box.resize(323, 200);
+    QFont font(u"Arial"_s);
+    font.setPointSize(14);
+    box.setFont(font);
+    box.setPlainText(fableOfTheFox);
+    box.show();
+    SpokenWordHighlighter highlighter(box);
+    highlighter.follow(&agent);
+    int words = 0;
+    QObject::connect(&agent, &Agent::Word, &agent, [&words] { ++words; });
+    runEventLoopFor(1500);
+
+    const int rounds = 3;
+    const int speakingMs = 8000;
+    double share[2] = {0.0, 0.0};
+    for (int round = 0; round < 2 * rounds; ++round) {
+        const bool on = round % 2 == 1;
+        highlighter.setEnabled(on);
+        character->Speak(fableOfTheFox);
+        const double cpu = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runEventLoopFor(speakingMs);
+        share[on ? 1 : 0] += (cpuSeconds() - cpu) / (wall.elapsed() / 1000.0) * 100.0 / rounds;
+        character->StopAll();
+        runEventLoopFor(300);
+    }
+    std::printf("  %-14s highlight off %5.2f %%   on %5.2f %%   added %+5.2f points of a core "
+                "(%d words heard)\n",
+                qPrintable(QFileInfo(path).fileName()), share[0], share[1], share[1] - share[0],
+                words);
+}
+
 void measureCpu(const QString& path)
 {
     AnimatedAgent agent(QFileInfo(path).absolutePath());
@@ -270,5 +329,10 @@ int main(int argc, char** argv)
                 "Read animation):\n");
     for (const QString& path : characterFiles())
         measureCpu(path);
+    std::printf(
+        "\nProcessor time of a character speaking with the word being heard highlighted in a "
+        "sentence box, against none (%s, averages of three stretches of 8 s each):\n",
+        "Merlin");
+    measureHighlightCpu(QStringLiteral(FAVOLINO_SOURCE_DIR "/characters/Merlin.fav"));
     return 0;
 }
