@@ -80,6 +80,8 @@ private Q_SLOTS:
     void automaticStoryInterruptedWhilePreparedIsReadOnReturn_data();
     void automaticStoryInterruptedWhilePreparedIsReadOnReturn();
     void aboutDuringTheFarewellEndsTheProgramWhenClosed();
+    void wrappedTalesAreReadAsTheSettingsSay_data();
+    void wrappedTalesAreReadAsTheSettingsSay();
 };
 
 void TestMainWindowReading::leggiReadsTheSelectedTextOfTheListsFolder()
@@ -634,6 +636,45 @@ void TestMainWindowReading::aboutDuringTheFarewellEndsTheProgramWhenClosed()
     rig.controls().cmdAbout->click();
     QVERIFY(!closedWhileOpen);
     QTRY_VERIFY(rig.unloaded);
+}
+
+// A tale wrapped at 70 columns: by default its paragraphs are read on, with "mai" line by line.
+// The counter shows the sentence and the last sentence, counted from 0.
+void TestMainWindowReading::wrappedTalesAreReadAsTheSettingsSay_data()
+{
+    QTest::addColumn<QString>("paragraphMode");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("firstOfTheTale");
+    QTest::newRow("no setting: automatic")
+        << QString() << u"2\n9"_s
+        << u"C'era una volta una donnina, che aveva una stanzina "
+           "piccina piccina, e ci aveva una gallina"_s;
+    QTest::newRow("always") << u"1"_s << u"2\n9"_s
+                            << u"C'era una volta una donnina, che aveva una stanzina piccina "
+                               "piccina, e ci aveva una gallina"_s;
+    QTest::newRow("never")
+        << u"2"_s << u"2\n19"_s
+        << u"C'era una volta una donnina, che aveva una stanzina piccina piccina,"_s;
+}
+
+void TestMainWindowReading::wrappedTalesAreReadAsTheSettingsSay()
+{
+    QFETCH(QString, paragraphMode);
+    QFETCH(QString, counter);
+    QFETCH(QString, firstOfTheTale);
+    MainWindowRig rig;
+    if (!paragraphMode.isNull())
+        rig.setting(u"ParagraphMode"_s, paragraphMode);
+    QVERIFY(
+        QFile::copy(QStringLiteral(FAVOLINO_TESTDATA_DIR
+                                   "/texts/fiaba_la_frittatina__novellaja_XXXVIII.cp1252-crlf.txt"),
+                    QDir(rig.texts).filePath(u"Frittatina.txt"_s)));
+    QVERIFY(rig.open());
+    rig.read(u"Frittatina.txt"_s);
+    QTRY_COMPARE(readingState(rig), u"Reading"_s);
+    rig.reading().ShowSentence(2); // after the number and the title
+    QCOMPARE(rig.controls().txtTestoLetto->toPlainText(), firstOfTheTale);
+    QCOMPARE(rig.controls().lbCountFrasi->text(), counter);
 }
 
 QTEST_MAIN(TestMainWindowReading)
