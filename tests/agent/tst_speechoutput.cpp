@@ -443,12 +443,22 @@ void TestSpeechOutput::aFailingOutputHandsOverToTheFallbackWhereItStopped()
     m_fallback->playTo(unoDueLength - heard);
     QCOMPARE(m_finished->size(), 1);
 
-    // The next utterance stays on the fallback.
-    m_primary = nullptr;
+    // While the sound server is still gone, the next utterance stays on the fallback...
+    m_primaryStarts = false;
     m_speech->enqueue(2, u"Ciao"_s, {});
     m_speech->play(2);
-    QVERIFY(m_primary == nullptr);
+    QVERIFY(m_primary && !m_primary->running);
     QTRY_VERIFY(m_fallback->written.size() >= 4 * samplesPerCharacter);
+
+    // ...and once it is back, the utterance after that is heard again, from its start.
+    m_primaryStarts = true;
+    m_speech->enqueue(3, u"Ciao"_s, {});
+    m_speech->play(3);
+    QVERIFY(m_primary && m_primary->running);
+    QTRY_VERIFY(m_primary->written.size() >= 4 * samplesPerCharacter);
+    m_primary->playTo(4 * samplesPerCharacter);
+    QTRY_COMPARE(m_finished->size(), 2); // the second was dropped by play(3)
+    QCOMPARE(m_finished->last().first().value<quint64>(), quint64(3));
 }
 
 void TestSpeechOutput::noDeviceAtAllPlaysOnTheFallback()

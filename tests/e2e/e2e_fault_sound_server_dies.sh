@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sound server dies in the middle of a reading (killed with SIGKILL): the program goes on
 # reading on its silent clock at the same pace and ends the story by itself, without a crash
-# or a freeze. Also the program started with no sound server at all reads the story silently.
+# or a freeze; a sound server started again a few seconds later is heard from a later sentence
+# on. Also the program started with no sound server at all reads the story silently.
 # Each run has a PulseAudio server of its own, so killing it disturbs no other test. The pace
 # is compared with a run where the server stays up.
 set -uo pipefail
@@ -71,6 +72,14 @@ read_story() {
         kill -0 "$reader" 2>/dev/null || fail "$name: the program ended before the server was killed"
         stop_pulse
         echo "$name: sound server killed after $kill_after s"
+        kill "$recorder" 2>/dev/null
+        wait "$recorder" 2>/dev/null
+        # A new server on the same socket a second later, recorded from its start.
+        sleep 1
+        start_pulse "$name" || fail "$name: PulseAudio did not start again"
+        parecord --device=fault.monitor --latency-msec=10 "$work/$name-after.wav" &
+        recorder=$!
+        echo "$name: sound server started again"
     fi
     wait "$reader"
     status=$?
@@ -95,12 +104,15 @@ awk -v r="$(rms_of "$work/normal.wav")" 'BEGIN { exit !(r > 0.01) }' || fail "no
 start_pulse killed || fail "PulseAudio did not start again"
 parecord --device=fault.monitor --latency-msec=10 "$work/killed.wav" &
 recorder=$!
-read_story killed "$(awk -v n="$normal" 'BEGIN { printf "%.1f", n / 3 }')"
+read_story killed "$(awk -v n="$normal" 'BEGIN { printf "%.1f", n / 4 }')"
 killed=$elapsed
-wait "$recorder" 2>/dev/null; recorder=""
-echo "server killed mid-way: $killed s, RMS before the kill $(rms_of "$work/killed.wav")"
+kill "$recorder" 2>/dev/null; wait "$recorder" 2>/dev/null; recorder=""
+stop_pulse
+echo "server killed mid-way: $killed s, RMS before the kill $(rms_of "$work/killed.wav"), after the new server started $(rms_of "$work/killed-after.wav")"
 awk -v r="$(rms_of "$work/killed.wav")" 'BEGIN { exit !(r > 0.01) }' ||
     fail "no voice heard before the kill"
+awk -v r="$(rms_of "$work/killed-after.wav")" 'BEGIN { exit !(r > 0.01) }' ||
+    fail "no voice heard once the sound server was back"
 
 # 3. No sound server at all from the start.
 export PULSE_RUNTIME_PATH="$work/no-pulse" PULSE_SERVER="unix:$work/no-pulse/native"

@@ -228,6 +228,8 @@ void SpeechOutput::scheduleNextService()
 
 bool SpeechOutput::startStream()
 {
+    if (m_usingFallback && returnToSound())
+        return true;
     if (!m_output)
         setOutput(m_usingFallback ? m_makeFallback() : m_makeOutput());
     m_playing->streamOffset = 0;
@@ -237,6 +239,19 @@ bool SpeechOutput::startStream()
         return false;
     switchToFallback();
     return m_output != nullptr;
+}
+
+// The sound server may be back (restarted, or started after the program): each new utterance
+// on the silent clock tries it again, so the voice is heard from the next sentence on.
+bool SpeechOutput::returnToSound()
+{
+    std::unique_ptr<AudioOutput> output = m_makeOutput();
+    if (!output || !output->start(sampleRate))
+        return false;
+    m_usingFallback = false;
+    setOutput(std::move(output));
+    m_playing->streamOffset = 0;
+    return true;
 }
 
 void SpeechOutput::switchToFallback()

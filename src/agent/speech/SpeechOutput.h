@@ -67,6 +67,7 @@ private:
     void feed();
     void scheduleNextService();
     bool startStream();
+    bool returnToSound();
     void switchToFallback();
     void setOutput(std::unique_ptr<AudioOutput> output);
     void finishCurrent();
