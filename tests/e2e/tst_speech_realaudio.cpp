@@ -113,6 +113,7 @@ class TestSpeechRealAudio : public QObject
 private Q_SLOTS:
     void bookmarksArriveWhenTheRecordingSaysSo();
     void sentencesFallAtTheirEndAndKeepTheirPause();
+    void eachWordIsAnnouncedWhenTheRecordingHearsIt();
     void thePaceIsHeardFromTheNextSentence_data();
     void thePaceIsHeardFromTheNextSentence();
 };
@@ -267,6 +268,53 @@ void TestSpeechRealAudio::sentencesFallAtTheirEndAndKeepTheirPause()
     QVERIFY2(
         std::abs(gap - levelGap) < rate * 50 / 1000,
         qPrintable(u"%1 ms against %2 ms"_s.arg(gap * 1000 / rate).arg(levelGap * 1000 / rate)));
+}
+
+// The words reach the balloon and the sentence box's highlight when their sound starts.
+void TestSpeechRealAudio::eachWordIsAnnouncedWhenTheRecordingHearsIt()
+{
+    const QString sink = qEnvironmentVariable("FAVOLINO_TEST_SINK");
+    if (sink.isEmpty())
+        QSKIP("needs the PulseAudio test sink of scripts/test-services");
+
+    const QString text = u"Uno\\Mrk=1\\\\Pau=1000\\ Due\\Mrk=2\\\\Pau=1000\\ Tre\\Mrk=3\\"_s;
+    QElapsedTimer clock;
+    clock.start();
+    MonitorRecorder recorder(clock);
+    QVERIFY(recorder.start(sink));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > rate / 2; }, 10000));
+
+    SpeechOutput speech;
+    QList<std::pair<int, double>> words; // start in the text, steady-clock ms
+    bool finished = false;
+    connect(&speech, &SpeechOutput::wordReached, this, [&](quint64, int start, int) {
+        words.append({start, double(clock.nsecsElapsed()) / 1e6});
+    });
+    connect(&speech, &SpeechOutput::finished, this, [&](quint64) { finished = true; });
+    speech.enqueue(1, text, {});
+    speech.play(1);
+    QVERIFY(QTest::qWaitFor([&] { return finished; }, 15000));
+    const qsizetype recordedAtFinish = recorder.samples().size();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > recordedAtFinish + rate / 2; },
+                            10000));
+
+    EspeakSynthesizer synthesizer;
+    const SynthesizedSpeech reference = synthesizer.synthesize(text, {});
+    const QList<Stretch> said = speechStretches(reference.samples, rate / 2);
+    const QList<Stretch> heard = speechStretches(recorder.samples(), rate / 2);
+    QCOMPARE(said.size(), 3);
+    QCOMPARE(heard.size(), 3);
+    QCOMPARE(reference.words.size(), 3);
+    QCOMPARE(words.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(words.at(i).first, reference.words.at(i).start);
+        const qint64 wordInRecording =
+            heard.at(i).begin + (reference.words.at(i).sample - said.at(i).begin);
+        const double expectedMs = recorder.startMs() + double(wordInRecording) * 1000.0 / rate;
+        const double error = words.at(i).second - expectedMs;
+        qInfo("word %d: %+.1f ms from the recording", i + 1, error);
+        QVERIFY2(std::abs(error) <= 45.0, qPrintable(u"%1 ms"_s.arg(error)));
+    }
 }
 
 void TestSpeechRealAudio::thePaceIsHeardFromTheNextSentence_data()
