@@ -144,21 +144,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& probe : probeKeys)
         probesBefore.append(store.readString(change.section, probe));
 
+    // A UTF-16 file that would not come back byte for byte is never written.
+    const bool writable = ProfileDocument::fromBytes(fileBytes).canBeWrittenBack();
     bool done = false;
     switch (change.kind) {
     case Change::Write:
         done = store.writeString(change.section, change.key, change.value);
         // Whatever the file held, a value it can hold is written.
-        FUZZ_CHECK(done == ProfileDocument::canHold(change.section, change.key, change.value));
+        FUZZ_CHECK(!writable ||
+                   done == ProfileDocument::canHold(change.section, change.key, change.value));
         break;
     case Change::DeleteKey:
         done = store.deleteKey(change.section, change.key);
-        FUZZ_CHECK(done);
+        FUZZ_CHECK(!writable || done);
         break;
     case Change::DeleteSection:
         done = store.deleteSection(change.section);
-        FUZZ_CHECK(done);
+        FUZZ_CHECK(!writable || done);
         break;
+    }
+    if (!writable) {
+        FUZZ_CHECK(readFile(path) == fileBytes);
+        return 0;
     }
 
     const QByteArray after = readFile(path);

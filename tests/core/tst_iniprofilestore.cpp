@@ -231,6 +231,29 @@ private Q_SLOTS:
         QCOMPARE(readBytes(m_iniPath), utf16 + "B\0a\0l\0l\0o\0n\0=\0\x31\0\r\0\n\0"_ba);
         QCOMPARE(ini.Leggi(u"Ballon"_s, u"0"_s), u"1"_s);
     }
+
+    // Bytes that do not decode (a lone surrogate in a comment, an odd byte at the end) would
+    // be lost by a write: the file is read but never written, and a write says it failed.
+    void anUtf16FileThatWouldLoseBytesIsNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("lone high surrogate")
+            << "\xFF\xFE;\0\x00\xD8\r\0\n\0[\0O\0p\0z\0i\0o\0n\0i\0]\0\r\0\n\0"_ba;
+        QTest::newRow("lone low surrogate")
+            << "\xFE\xFF\0;\xDC\x00\0\r\0\n\0[\0O\0p\0z\0i\0o\0n\0i\0]\0\r\0\n"_ba;
+        QTest::newRow("odd last byte") << "\xFF\xFE[\0O\0p\0z\0i\0o\0n\0i\0]\0\r\0\n\0X"_ba;
+    }
+
+    void anUtf16FileThatWouldLoseBytesIsNeverWritten()
+    {
+        QFETCH(QByteArray, file);
+        QVERIFY(writeBytes(m_iniPath, file));
+        IniManager ini = iniFor(u"Opzioni"_s);
+        QCOMPARE(ini.Leggi(u"Ballon"_s, u"0"_s), u"0"_s);
+        QCOMPARE(ini.Scrivi(u"Ballon"_s, u"1"_s), 0);
+        QCOMPARE(ini.CancellaSezione(), 0);
+        QCOMPARE(readBytes(m_iniPath), file);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniProfileStore)

@@ -64,7 +64,7 @@ bool PrivateProfileStore::change(const std::function<bool(ProfileDocument&)>& ed
         return false;
     if (!edit(*document))
         return true; // already as requested: nothing to write
-    if (isReadOnly())
+    if (!document->canBeWrittenBack() || isReadOnly())
         return false;
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))

@@ -75,6 +75,7 @@ ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes)
         const bool littleEndian = bytes.startsWith(utf16LittleEndianMark);
         document.m_encoding = littleEndian ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
         document.m_source = utf16ToUtf8(QByteArrayView(bytes).sliced(2), littleEndian);
+        document.m_canBeWrittenBack = utf8ToUtf16(document.m_source, littleEndian) == bytes;
     }
     const QByteArray& source = document.m_source;
     const qsizetype size = source.size();

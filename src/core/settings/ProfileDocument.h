@@ -33,6 +33,10 @@ public:
     // like a comment or a section. setValue needs this.
     static bool canHold(const QString& section, const QString& key, const QString& value);
 
+    // False for a UTF-16 file that would not come back byte for byte once written (a lone
+    // surrogate, an odd last byte): writing it would lose what cannot be decoded.
+    bool canBeWrittenBack() const { return m_canBeWrittenBack; }
+
     // Each returns whether the document changed. A new key goes after the last key of its
     // section, a new section (header and key) at the end.
     bool setValue(const QString& section, const QString& key, const QString& value);
@@ -83,6 +87,7 @@ private:
 
     QByteArray m_source; // in UTF-8 when the file was UTF-16
     bool m_hasByteOrderMark = false;
+    bool m_canBeWrittenBack = true;
     Encoding m_encoding = Encoding::Utf8OrWindows1252;
     QByteArrayView m_lineBreak = "\r\n"; // the file's own, for the lines written here
     QList<Line> m_lines;
