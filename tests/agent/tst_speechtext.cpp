@@ -317,6 +317,12 @@ void TestSpeechText::theVoiceHearsItsOwnWording_data()
     QTest::newRow("a time of day") << u"alle 3.30 in punto"_s << u"alle 3 e 30 in punto"_s;
     QTest::newRow("a thousand is no time") << u"1.000 lire"_s << u"1.000 lire"_s;
     QTest::newRow("a date is no time") << u"il 3.10.1890"_s << u"il 3.10.1890"_s;
+    // Inputs that make libespeak-ng 1.51 read freed memory: the two scripts become two words.
+    QTest::newRow("Armenian then NKo") << u"\u0563\u07CFoi"_s << u"\u0563 \u07CFoi"_s;
+    QTest::newRow("Armenian then Thaana") << u"\u0563\u0780oi"_s << u"\u0563 \u0780oi"_s;
+    QTest::newRow("NKo then Armenian") << u"\u07CF\u0563"_s << u"\u07CF \u0563"_s;
+    QTest::newRow("Armenian words stay whole")
+        << u"\u0563\u0561\u057F"_s << u"\u0563\u0561\u057F"_s;
     QTest::newRow("a numeral in a sentence stays")
         << u"Era il capitolo I"_s << u"Era il capitolo I"_s;
 }

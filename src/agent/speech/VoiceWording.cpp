@@ -294,6 +294,35 @@ void headingNumeral(QStringView words, QList<VoiceWording::Change>* changes)
 
 } // namespace
 
+namespace {
+
+bool isArmenian(QChar c)
+{
+    return c.unicode() >= 0x0531 && c.unicode() <= 0x058F;
+}
+
+// libespeak-ng 1.51 reads freed memory (AddressSanitizer sees it, a crash may follow) when a
+// word joins an Armenian letter to a letter of a script it has no voice for ("գߏoi", "ߏգ"): a
+// blank between the two makes them separate words, which it reads safely.
+bool isForeignLetter(QChar c)
+{
+    const QChar::Script script = c.script();
+    return c.isLetter() && !isArmenian(c) && script != QChar::Script_Latin &&
+           script != QChar::Script_Common && script != QChar::Script_Inherited;
+}
+
+bool armenianJoinedToForeignLetter(QStringView words, qsizetype i)
+{
+    if (i + 1 >= words.size())
+        return false;
+    const QChar here = words.at(i);
+    const QChar next = words.at(i + 1);
+    return (isArmenian(here) && isForeignLetter(next)) ||
+           (isForeignLetter(here) && isArmenian(next));
+}
+
+} // namespace
+
 QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
 {
     QList<Change> found;
@@ -335,6 +364,9 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
                    (i + 2 == words.size() || words.at(i + 2).isSpace())) {
             found.append({i + 1, 1, u"e"_s}); // "se n' avvedesse": "ne"
             i += 2;
+        } else if (armenianJoinedToForeignLetter(words, i)) {
+            found.append({i, 1, words.mid(i, 1).toString() + u' '});
+            ++i;
         } else if (startsWord(words, i) && i + 1 < words.size() && isDegree(words.at(i + 1)) &&
                    (c == u'1' || c == u'n' || c == u'N') &&
                    (i + 2 == words.size() || !words.at(i + 2).isLetterOrNumber())) {
