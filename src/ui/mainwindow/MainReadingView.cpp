@@ -11,14 +11,22 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// The inner margin of the sentence box, in pixels.
+constexpr int SentenceBoxInset = 5;
+} // namespace
+
 MainReadingView::MainReadingView(QWidget& window, MainWindowControls& controls,
                                  MessageBoxFunction messageBox)
     : m_window(window), m_controls(controls), m_messageBox(std::move(messageBox))
-{}
+{
+    m_controls.txtTestoLetto->document()->setDocumentMargin(SentenceBoxInset);
+}
 
 MainReadingView::~MainReadingView()
 {
@@ -47,6 +55,13 @@ void MainReadingView::setSentenceCounter(qint32 current, qint32 last)
 void MainReadingView::setSentenceText(const QString& text)
 {
     m_controls.txtTestoLetto->setPlainText(text);
+}
+
+void MainReadingView::setSentenceFontSize(int points)
+{
+    QFont font = m_controls.txtTestoLetto->font();
+    font.setPointSize(points);
+    m_controls.txtTestoLetto->setFont(font);
 }
 
 void MainReadingView::setSentenceBoxVisible(bool visible)

@@ -23,6 +23,7 @@ public:
 
     void setSentenceCounter(qint32 current, qint32 last) override;
     void setSentenceText(const QString& text) override;
+    void setSentenceFontSize(int points);
     void setSentenceBoxVisible(bool visible) override;
     bool setProgressIcon(int resourceId) override;
     void drawTextProgress(qint32 amount) override;
