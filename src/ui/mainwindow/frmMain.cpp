@@ -37,8 +37,6 @@ namespace {
 
 // Where the character stands in its frame.
 constexpr QPoint CharacterOffset(25, 50);
-// The inner margin of the sentence box, in pixels.
-constexpr int SentenceBoxInset = 5;
 
 QColor stripColourOf(int scheme)
 {
@@ -138,7 +136,6 @@ bool frmMain::Form_Load()
         m_controls.cmdOpzioni->setEnabled(false);
     }
     m_services.screenSaver.setScreenSaverActive(false);
-    m_controls.txtTestoLetto->document()->setDocumentMargin(SentenceBoxInset);
     return true;
 }
 
@@ -157,9 +154,9 @@ void frmMain::LoadSettings()
     ::LoadSettings(m_iniFile, m_state.IniPath, m_settings);
     if (m_state.AutoStart)
         m_settings.SkipComments = true;
-    QFont font = m_controls.txtTestoLetto->font();
-    font.setPointSize(m_settings.TextFontSize);
-    m_controls.txtTestoLetto->setFont(font);
+    m_view.setSentenceFontSize(m_settings.TextFontSize);
+    m_reading.setSpeechPace({m_settings.SpeechRate, m_settings.SentencePause});
+    m_wordHighlighter.setEnabled(m_settings.HighlightWord);
     m_reading.setSkipComments(m_settings.SkipComments);
     m_reading.setSentenceDelimiters(m_settings.SentenceDelimiters, m_settings.SmartSplitting,
                                     m_settings.Paragraphs);
@@ -184,6 +181,7 @@ bool frmMain::LoadCharacter()
                 [this](AgentRequest request) { m_reading.Agent1_RequestComplete(request); });
         connect(m_agent.get(), &Agent::DragComplete, this, &frmMain::Agent1_DragComplete);
         connect(m_agent.get(), &Agent::Show, this, &frmMain::Agent1_Show);
+        m_wordHighlighter.follow(m_agent.get());
         if (m_agent->Characters().Load(name, name + u".fav"_s, &problem))
             m_character = m_agent->Characters().Character(name);
     }

@@ -8,6 +8,7 @@
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/MainWindowLayout.h"
 #include "ui/mainwindow/MainWindowServices.h"
+#include "ui/mainwindow/SpokenWordHighlighter.h"
 
 #include <QListWidget>
 #include <QPoint>
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<Agent> m_agent;
     AgentCharacter* m_character = nullptr;
     int m_colourScheme = 1;
+    SpokenWordHighlighter m_wordHighlighter{*m_controls.txtTestoLetto};
 
     bool m_greeted = false;
     bool m_firstShowSeen = false;
