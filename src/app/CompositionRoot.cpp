@@ -13,6 +13,7 @@
 #include "core/text/TextFileReader.h"
 #include "platform/qt/ThreadPoolRunner.h"
 #include "ui/about/FavolinoMessageBox.h"
+#include "ui/mainwindow/ReadingPlaceKeeper.h"
 #include "ui/mainwindow/StoryDropTarget.h"
 #include "ui/mainwindow/StoryFolderChooser.h"
 #include "ui/mainwindow/StoryOpener.h"
@@ -78,6 +79,10 @@ int CompositionRoot::run(QApplication& application)
                      Qt::QueuedConnection);
     if (!window.Form_Load())
         return 1;
+    new ReadingPlaceKeeper(window, ReadingPlaceKeeper::userPlacesPath(),
+                           [](MessageIcon icon, const QString& text) {
+                               return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
+                           });
     auto* opener = new StoryOpener(window);
     new StoryDropTarget(window, *opener);
     new StoryFolderChooser(

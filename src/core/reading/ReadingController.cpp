@@ -45,6 +45,7 @@ ReadingController::ReadingController(ReadingView& view, TextReader readText,
 
 void ReadingController::StartReading(const QString& path)
 {
+    notePlace(false); // another story in place of the one being read
     m_textLength = 0;
     StopSpeaking();
 
@@ -53,14 +54,16 @@ void ReadingController::StartReading(const QString& path)
     m_interruptedPath.clear();
     setPreparing(true);
     auto prepared = std::make_shared<PreparedText>();
-    auto work = [prepared, reader = m_readText, path, delimiters = m_sentenceDelimiters,
+    auto story = std::make_shared<std::optional<StoryKey>>();
+    auto work = [prepared, reader = keyingReader(story), path, delimiters = m_sentenceDelimiters,
                  rules = m_splittingRules, paragraphs = m_paragraphMode] {
         *prepared = PrepareText(reader, path, delimiters, rules, paragraphs);
     };
-    auto done = [this, lifetime = std::weak_ptr<int>(m_lifetime), preparation, prepared] {
+    auto done = [this, lifetime = std::weak_ptr<int>(m_lifetime), preparation, prepared, story] {
         if (lifetime.expired() || preparation != m_preparation)
             return;
         setPreparing(false);
+        m_preparedStory = std::move(*story);
         beginReading(std::move(*prepared));
     };
     if (m_runInBackground) {
@@ -84,6 +87,17 @@ void ReadingController::beginReading(PreparedText prepared)
         m_view.showWarning(u"Il documento selezionato è vuoto\nselezionare un altro documento"_s);
         return;
     }
+    qint32 start = 0;
+    if (!m_autoStart && m_placeHooks.chooseStart && m_preparedStory) {
+        const std::weak_ptr<int> lifetime = m_lifetime;
+        const quint64 preparation = m_preparation;
+        start = m_placeHooks.chooseStart(*m_preparedStory, prepared.script.LastSentence);
+        // While the question was open the window may have gone, gone elsewhere, or been handed
+        // another story: this one does not begin behind the user's back.
+        if (lifetime.expired() || preparation != m_preparation)
+            return;
+        start = std::clamp<qint32>(start, 0, prepared.script.LastSentence);
+    }
 
     m_charsPerPixel = static_cast<float>(m_textLength) / static_cast<float>(BarWidth);
     m_view.drawTextProgress(0);
@@ -91,6 +105,8 @@ void ReadingController::beginReading(PreparedText prepared)
     m_view.setSentenceBoxVisible(true);
 
     m_script = std::move(prepared.script);
+    m_story = std::move(m_preparedStory);
+    m_preparedStory.reset();
     m_currentSentence = 0;
     m_sentencesPerPixel = static_cast<float>(m_script.LastSentence) / static_cast<float>(BarWidth);
 
@@ -98,9 +114,12 @@ void ReadingController::beginReading(PreparedText prepared)
         m_character->StopAll();
         m_character->Play(u"Read"_s);
     }
-    QueueSentences(0);
+    if (start == 0)
+        QueueSentences(0);
     ShowSentence(0);
     SetControlState(10);
+    if (start > 0)
+        goToSentence(start);
 }
 
 void ReadingController::setCharacter(AgentCharacter* character)
@@ -242,6 +261,7 @@ void ReadingController::cmdControl_Click(ReadingButton button)
         ResumeSpeaking();
         break;
     case ReadingButton::Termina:
+        notePlace(false);
         SetControlState(3);
         EndReading();
         break;
@@ -279,6 +299,9 @@ void ReadingController::Agent1_RequestComplete(AgentRequest request)
 
 void ReadingController::EndReading()
 {
+    // "Termina" has noted its place and left the reading already: here the reading has come to
+    // its end.
+    notePlace(true);
     EnableReadingControls(false);
     m_view.setSentenceBoxVisible(false);
     m_view.setSentenceCounter(0, 0);
@@ -413,16 +436,42 @@ void ReadingController::SeekMouseUp(double x)
     if (!m_readingActive)
         return;
     x = std::max(x, 0.0);
-    if (m_character)
-        m_character->StopAll();
-    m_currentSentence = seekTarget(x);
-    ShowSeekPosition(m_currentSentence == 0 ? -1 : m_currentSentence);
-    ShowSentence(m_currentSentence);
-    ResumeSpeaking();
+    goToSentence(seekTarget(x));
     // The character speaks again from the chosen sentence, so the controls are those of a
     // reading: a "Riprendi" left enabled would queue the same sentences a second time.
     if (m_paused)
         SetControlState(1);
+}
+
+void ReadingController::goToSentence(qint32 sentence)
+{
+    if (m_character)
+        m_character->StopAll();
+    m_currentSentence = sentence;
+    ShowSeekPosition(m_currentSentence == 0 ? -1 : m_currentSentence);
+    ShowSentence(m_currentSentence);
+    ResumeSpeaking();
+}
+
+void ReadingController::notePlace(bool finished)
+{
+    if (!m_readingActive || !m_story || !m_placeHooks.stopped)
+        return;
+    m_placeHooks.stopped(*m_story, finished ? std::nullopt : std::optional(m_currentSentence),
+                         m_script.LastSentence);
+}
+
+ReadingController::TextReader
+ReadingController::keyingReader(std::shared_ptr<std::optional<StoryKey>> key) const
+{
+    if (!m_placeHooks.chooseStart && !m_placeHooks.stopped)
+        return m_readText;
+    return [reader = m_readText, key = std::move(key)](const QString& path) {
+        std::optional<QString> text = reader ? reader(path) : std::nullopt;
+        if (text)
+            *key = StoryKeyOf(path, *text);
+        return text;
+    };
 }
 
 void ReadingController::CancelPreparation()
@@ -463,6 +512,7 @@ void ReadingController::setPreparing(bool preparing)
 
 void ReadingController::releaseScript()
 {
+    notePlace(false); // the window closes in the middle of a reading
     m_script = ReadingScript{};
     CancelPreparation();
     m_interruptedPath.clear();

@@ -6,6 +6,7 @@
 #include "core/reading/ReadingScript.h"
 #include "core/reading/ReadingView.h"
 #include "core/reading/SpeechPace.h"
+#include "core/reading/StoryKey.h"
 
 #include <QString>
 
@@ -33,6 +34,17 @@ public:
         std::function<void(std::function<void()> work, std::function<void()> done)>;
     // A whole number from low to high (the choice of closing phrase).
     using RandomSource = std::function<qint32(qint32 low, qint32 high)>;
+    // Where readings of a story begin and stop, for those who keep the place reached.
+    // chooseStart: the sentence (0 to lastSentence) a story about to be read begins at; it may ask
+    // the user, and is never called in automatic mode. stopped: a reading has stopped at sentence,
+    // interrupted, or at its end when sentence is empty.
+    struct PlaceHooks
+    {
+        std::function<qint32(const StoryKey& story, qint32 lastSentence)> chooseStart;
+        std::function<void(const StoryKey& story, std::optional<qint32> sentence,
+                           qint32 lastSentence)>
+            stopped;
+    };
 
     // Each batch handed to the character holds at most this many characters of script.
     static constexpr qint32 BatchLimit = 28000;
@@ -49,6 +61,8 @@ public:
     void setAutoStart(bool autoStart) { m_autoStart = autoStart; }
     void setSkipComments(bool skipComments) { m_skipComments = skipComments; }
     void setBackgroundRunner(BackgroundRunner runner) { m_runInBackground = std::move(runner); }
+    // Without hooks no text is keyed (see StoryKeyOf), which costs a moment on a large one.
+    void setPlaceHooks(PlaceHooks hooks) { m_placeHooks = std::move(hooks); }
     // Takes effect at the next sentence, also in a reading under way; the bookmarks, batches and
     // the seek bar do not depend on it.
     void setSpeechPace(const SpeechPace& pace);
@@ -124,6 +138,11 @@ private:
     void setPreparing(bool preparing);
     void speakClosingRemarks();
     qint32 seekTarget(double x) const;
+    // The character speaks from sentence on, the bars and the counter showing it: a seek.
+    void goToSentence(qint32 sentence);
+    // Tells the place hooks where the reading under way stops (nothing when none is).
+    void notePlace(bool finished);
+    TextReader keyingReader(std::shared_ptr<std::optional<StoryKey>> key) const;
 
     ReadingView& m_view;
     TextReader m_readText;
@@ -160,6 +179,10 @@ private:
 
     int m_progressIconId = 0;
     qint32 m_lastShownSentence = 0;
+
+    PlaceHooks m_placeHooks;
+    std::optional<StoryKey> m_preparedStory; // the key of the text about to be read
+    std::optional<StoryKey> m_story;         // the key of the text being read
 
     bool m_seekDragging = false;
     qint32 m_stripWidth = 0; // shpScrollString's width as last set
