@@ -317,12 +317,15 @@ void TestSpeechText::theVoiceHearsItsOwnWording_data()
     QTest::newRow("a time of day") << u"alle 3.30 in punto"_s << u"alle 3 e 30 in punto"_s;
     QTest::newRow("a thousand is no time") << u"1.000 lire"_s << u"1.000 lire"_s;
     QTest::newRow("a date is no time") << u"il 3.10.1890"_s << u"il 3.10.1890"_s;
-    // Inputs that make libespeak-ng 1.51 read freed memory: the two scripts become two words.
-    QTest::newRow("Armenian then NKo") << u"\u0563\u07CFoi"_s << u"\u0563 \u07CFoi"_s;
-    QTest::newRow("Armenian then Thaana") << u"\u0563\u0780oi"_s << u"\u0563 \u0780oi"_s;
-    QTest::newRow("NKo then Armenian") << u"\u07CF\u0563"_s << u"\u07CF \u0563"_s;
-    QTest::newRow("Armenian words stay whole")
-        << u"\u0563\u0561\u057F"_s << u"\u0563\u0561\u057F"_s;
+    // Letters of other scripts never reach libespeak-ng, which may read freed memory on them.
+    QTest::newRow("Armenian then NKo") << u"\u0563\u07CFoi"_s << u" oi"_s;
+    QTest::newRow("a Greek symbol alone") << u"c\u03F6 d"_s << u"c  d"_s;
+    QTest::newRow("a Greek word in a sentence")
+        << u"la parola \u03BB\u03CC\u03B3\u03BF\u03C2 \u00E8 greca"_s
+        << u"la parola   \u00E8 greca"_s;
+    QTest::newRow("accents and punctuation stay")
+        << u"perch\u00E9 \u00AB\u00E8\u00BB \u2014 s\u00EC"_s
+        << u"perch\u00E9 \u00AB\u00E8\u00BB \u2014 s\u00EC"_s;
     QTest::newRow("a numeral in a sentence stays")
         << u"Era il capitolo I"_s << u"Era il capitolo I"_s;
 }

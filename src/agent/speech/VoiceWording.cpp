@@ -296,29 +296,21 @@ void headingNumeral(QStringView words, QList<VoiceWording::Change>* changes)
 
 namespace {
 
-bool isArmenian(QChar c)
+// A character of a script other than the Latin one (Greek, Cyrillic, Armenian, ...).
+// libespeak-ng 1.51 switches to another language's dictionary for such a word and, for some of
+// them ("϶", "գߏ"), reads that dictionary after freeing it (AddressSanitizer sees it; a crash
+// may follow). Italian stories hardly ever hold them, so the voice is not given them at all.
+bool isOfAnotherScript(QChar c)
 {
-    return c.unicode() >= 0x0531 && c.unicode() <= 0x058F;
-}
-
-// libespeak-ng 1.51 reads freed memory (AddressSanitizer sees it, a crash may follow) when a
-// word joins an Armenian letter to a letter of a script it has no voice for ("գߏoi", "ߏգ"): a
-// blank between the two makes them separate words, which it reads safely.
-bool isForeignLetter(QChar c)
-{
-    const QChar::Script script = c.script();
-    return c.isLetter() && !isArmenian(c) && script != QChar::Script_Latin &&
-           script != QChar::Script_Common && script != QChar::Script_Inherited;
-}
-
-bool armenianJoinedToForeignLetter(QStringView words, qsizetype i)
-{
-    if (i + 1 >= words.size())
+    switch (c.script()) {
+    case QChar::Script_Latin:
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+    case QChar::Script_Unknown:
         return false;
-    const QChar here = words.at(i);
-    const QChar next = words.at(i + 1);
-    return (isArmenian(here) && isForeignLetter(next)) ||
-           (isForeignLetter(here) && isArmenian(next));
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -364,9 +356,12 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
                    (i + 2 == words.size() || words.at(i + 2).isSpace())) {
             found.append({i + 1, 1, u"e"_s}); // "se n' avvedesse": "ne"
             i += 2;
-        } else if (armenianJoinedToForeignLetter(words, i)) {
-            found.append({i, 1, words.mid(i, 1).toString() + u' '});
-            ++i;
+        } else if (isOfAnotherScript(c)) {
+            qsizetype end = i + 1;
+            while (end < words.size() && isOfAnotherScript(words.at(end)))
+                ++end;
+            found.append({i, end - i, u" "_s});
+            i = end;
         } else if (startsWord(words, i) && i + 1 < words.size() && isDegree(words.at(i + 1)) &&
                    (c == u'1' || c == u'n' || c == u'N') &&
                    (i + 2 == words.size() || !words.at(i + 2).isLetterOrNumber())) {
