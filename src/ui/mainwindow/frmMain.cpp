@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mainwindow/frmMain.h"
 
-#include "core/ports/Agent.h"
-#include "core/ports/AgentCharacter.h"
-#include "core/ports/AgentCharacters.h"
 #include "core/ports/DesktopLauncher.h"
 #include "core/ports/ScreenSaverInhibitor.h"
-#include "core/reading/CharacterLifecycle.h"
 #include "core/settings/SettingsReader.h"
 #include "core/startup/ProgramState.h"
 #include "core/volume/clsVolume.h"
-#include "ui/mainwindow/CharacterBackdrop.h"
 #include "ui/mainwindow/SeekBar.h"
 #include "ui/mainwindow/TextProgressBar.h"
 #include "ui/mainwindow/VolumeBar.h"
@@ -33,30 +28,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Where the character stands in its frame.
-constexpr QPoint CharacterOffset(25, 50);
-
-QColor stripColourOf(int scheme)
-{
-    switch (scheme) {
-    case 2:
-        return QColor(0, 255, 0);
-    case 3:
-        return QColor(192, 192, 192);
-    default:
-        return QColor(0, 0, 255);
-    }
-}
-
-} // namespace
-
 frmMain::frmMain(ProgramState& state, MainWindowServices services, QWidget* parent)
     : QWidget(parent), m_state(state), m_services(std::move(services)), m_controls(this),
       m_view(*this, m_controls, m_services.messageBox),
       m_reading(m_view, m_services.readText, m_services.randomInRange),
-      m_layout(*this, *m_controls.picContainer, *m_controls.backdrop)
+      m_layout(*this, *m_controls.picContainer, *m_controls.backdrop),
+      m_characterLife(*this, m_controls, m_reading, m_state, m_settings, m_iniFile, m_services)
 {
     m_reading.setBackgroundRunner(m_services.runInBackground);
     setObjectName(u"frmMain"_s);
@@ -101,10 +78,9 @@ bool frmMain::Form_Load()
 {
     fillFileList();
     LoadSettings();
-    m_state.CharacterName = LoadCharacterSetting(
-        m_iniFile, m_state.IniPath, m_state.InstalledCharacters, m_state.CharacterName);
-    if (!LoadCharacter())
+    if (!m_characterLife.load())
         return false;
+    m_wordHighlighter.follow(m_characterLife.agent());
 
     m_controls.picContainer->move(MainWindowLayout::NormalPanelPosition);
     m_controls.PicScrollString->resize(ReadingController::BarWidth,
@@ -168,150 +144,6 @@ void frmMain::setUpVolume()
     m_controls.Hvolume->setUp(m_volume.get());
 }
 
-bool frmMain::LoadCharacter()
-{
-    const QString name = m_state.CharacterName;
-    QString problem;
-    m_agent = m_services.makeAgent ? m_services.makeAgent() : nullptr;
-    if (m_agent) {
-        m_agent->setStage(m_controls.picAgent, {m_controls.txtTestoLetto});
-        connect(m_agent.get(), &Agent::Bookmark, this,
-                [this](qint32 bookmarkId) { m_reading.Agent1_Bookmark(bookmarkId); });
-        connect(m_agent.get(), &Agent::RequestComplete, this,
-                [this](AgentRequest request) { m_reading.Agent1_RequestComplete(request); });
-        connect(m_agent.get(), &Agent::DragComplete, this, &frmMain::Agent1_DragComplete);
-        connect(m_agent.get(), &Agent::Show, this, &frmMain::Agent1_Show);
-        m_wordHighlighter.follow(m_agent.get());
-        if (m_agent->Characters().Load(name, name + u".fav"_s, &problem))
-            m_character = m_agent->Characters().Character(name);
-    }
-    if (!m_character) {
-        m_agent.reset();
-        QString message = u"Impossibile caricare il personaggio %1: Favolino non può leggere "
-                          u"senza il suo personaggio e verrà chiuso."_s.arg(name);
-        if (!problem.isEmpty())
-            message += u"\n\n"_s + problem;
-        if (m_services.messageBox)
-            m_services.messageBox(MessageIcon::Critical, message);
-        return false;
-    }
-
-    m_colourScheme = static_cast<int>(ColourSchemeOf(name, m_state.KnownCharacters));
-    m_controls.PicScrollString->setStripColour(stripColourOf(m_colourScheme));
-    m_controls.picProgress->setColourScheme(m_colourScheme);
-    m_reading.setCharacter(m_character);
-    ConfigureBalloon();
-    DrawCharacterBackdrop();
-    return true;
-}
-
-void frmMain::releaseCharacter()
-{
-    m_reading.setCharacter(nullptr);
-    m_character = nullptr;
-    m_agent.reset(); // the old character leaves the screen with its control
-}
-
-void frmMain::ConfigureBalloon()
-{
-    if (m_character)
-        ::ConfigureBalloon(*m_character, m_settings.BalloonOn, m_settings.BalloonLines,
-                           m_settings.TextFontSize);
-}
-
-void frmMain::DrawCharacterBackdrop()
-{
-    m_controls.picAgent->DrawCharacterBackdrop(m_colourScheme);
-}
-
-QPoint frmMain::characterHome() const
-{
-    const QPoint window = frameGeometry().topLeft();
-    return window + m_controls.picContainer->pos() + m_controls.picAgent->pos() + CharacterOffset;
-}
-
-bool frmMain::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(event);
-}
-
-void frmMain::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    activateWindow();
-    // Without a window manager the window may never be activated: greet once it is on screen.
-    QMetaObject::invokeMethod(this, &frmMain::Form_Activate, Qt::QueuedConnection);
-}
-
-void frmMain::Form_Activate()
-{
-    if (m_greeted || m_unloading || !isVisible())
-        return;
-    m_greeted = true;
-    Greeting();
-}
-
-void frmMain::Greeting()
-{
-    if (!m_character)
-        return;
-    const QPoint home = characterHome();
-    m_character->MoveTo(home.x(), home.y());
-    m_character->Show();
-    if (!m_state.AutoStart) {
-        SayHello(*m_character);
-        if (SelectFirstFile()) {
-            if (!m_settings.SkipComments)
-                SayInvitation(*m_character);
-        } else {
-            m_controls.lblistruzioni->setText(u"Nessun documento da leggere"_s);
-            SayEmptyListRemarks(*m_character);
-        }
-    }
-    m_controls.ArrangeParchment();
-}
-
-bool frmMain::SelectFirstFile()
-{
-    if (m_controls.fileLista->count() == 0)
-        return false;
-    m_controls.cmdLeggiFile->setEnabled(true);
-    m_controls.fileLista->setCurrentRow(0);
-    return true;
-}
-
-void frmMain::Agent1_DragComplete()
-{
-    ReturnCharacterHome();
-}
-
-void frmMain::ReturnCharacterHome()
-{
-    const QPoint home = characterHome();
-    const bool reading = m_reading.ReadingActive();
-    if (reading)
-        m_reading.cmdControl_Click(ReadingButton::Pausa);
-    if (m_character)
-        m_character->MoveTo(home.x(), home.y(), 0);
-    if (reading)
-        m_reading.cmdControl_Click(ReadingButton::Riprendi);
-}
-
-void frmMain::Agent1_Show()
-{
-    if (m_firstShowSeen)
-        return;
-    // Marked first: a message box of the reading must not let a second Show start it again.
-    m_firstShowSeen = true;
-    if (m_state.AutoStart)
-        m_reading.StartReading(m_state.AutoStartFile);
-}
-
 QListWidgetItem* frmMain::selectedText() const
 {
     const QList<QListWidgetItem*> selected = m_controls.fileLista->selectedItems();
@@ -354,14 +186,12 @@ void frmMain::Form_Resize()
         m_reading.CancelPreparation();
         if (m_reading.ReadingActive())
             m_reading.cmdControl_Click(ReadingButton::Pausa);
-        if (m_character)
-            m_character->Hide();
+        m_characterLife.hide();
         return;
     }
     if (m_wasMinimised) {
         m_wasMinimised = false;
-        if (m_character)
-            m_character->Show();
+        m_characterLife.show();
         if (m_reading.ReadingActive())
             m_reading.cmdControl_Click(ReadingButton::Riprendi);
         m_reading.WindowReturned();
@@ -376,8 +206,8 @@ void frmMain::BoxGradient()
 {
     // Everything drawn before belongs to an older size or colour of the same frame.
     m_controls.backdrop->clear();
-    m_controls.backdrop->BoxGradient(m_colourScheme, m_controls.picContainer->geometry(),
-                                     frameGeometry().width());
+    m_controls.backdrop->BoxGradient(m_characterLife.colourScheme(),
+                                     m_controls.picContainer->geometry(), frameGeometry().width());
 }
 
 void frmMain::cmdOpzioni_Click()
@@ -385,16 +215,14 @@ void frmMain::cmdOpzioni_Click()
     m_reading.CancelPreparation();
     if (m_reading.ReadingActive())
         m_reading.cmdControl_Click(ReadingButton::Pausa);
-    if (m_character)
-        m_character->Hide();
+    m_characterLife.hide();
     if (m_services.makeOptionsWindow) {
         if (std::unique_ptr<QDialog> options = m_services.makeOptionsWindow(m_state, this))
             options->exec();
     }
     if (m_unloading)
         return;
-    if (m_character)
-        m_character->Show();
+    m_characterLife.show();
     LoadSettings();
     ApplySettings();
     if (m_unloading)
@@ -413,22 +241,12 @@ void frmMain::ApplySettings()
         m_layout.leaveFullScreen();
     }
 
-    const QString previous = m_state.CharacterName;
-    m_state.CharacterName = LoadCharacterSetting(
-        m_iniFile, m_state.IniPath, m_state.InstalledCharacters, m_state.CharacterName);
-    if (m_state.CharacterName == previous) {
-        ConfigureBalloon();
-        return;
-    }
-
-    releaseCharacter();
-    if (!LoadCharacter()) {
+    const MainWindowCharacter::Change change = m_characterLife.applySettings();
+    m_wordHighlighter.follow(m_characterLife.agent());
+    if (change == MainWindowCharacter::Change::Failed)
         close();
+    if (change != MainWindowCharacter::Change::Replaced)
         return;
-    }
-    const QPoint home = characterHome();
-    m_character->MoveTo(home.x(), home.y());
-    m_character->Show();
     if (isMaximized())
         BoxGradient();
     m_reading.ShowSeekPosition(-1);
@@ -444,16 +262,14 @@ void frmMain::cmdAbout_Click()
         m_reading.cmdControl_Click(ReadingButton::Pausa);
     else
         m_reading.StopCharacter();
-    if (m_character)
-        m_character->Hide();
+    m_characterLife.hide();
     if (m_services.makeAboutWindow) {
         if (std::unique_ptr<QDialog> about = m_services.makeAboutWindow(m_state, this))
             about->exec();
     }
     if (m_unloading)
         return;
-    if (m_character)
-        m_character->Show();
+    m_characterLife.show();
     if (reading)
         m_reading.cmdControl_Click(ReadingButton::Riprendi);
     m_reading.WindowReturned();
@@ -511,9 +327,7 @@ void frmMain::Form_Unload()
     if (m_unloading)
         return;
     m_unloading = true;
-    if (m_character)
-        m_character->StopAll();
-    releaseCharacter();
+    m_characterLife.leave();
     m_controls.Hvolume->release();
     m_volume.reset();
     m_services.screenSaver.setScreenSaverActive(true);

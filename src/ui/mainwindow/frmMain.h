@@ -5,6 +5,7 @@
 #include "core/settings/IniManager.h"
 #include "core/settings/MainSettings.h"
 #include "ui/mainwindow/MainReadingView.h"
+#include "ui/mainwindow/MainWindowCharacter.h"
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/MainWindowLayout.h"
 #include "ui/mainwindow/MainWindowServices.h"
@@ -16,18 +17,16 @@
 
 #include <memory>
 
-class Agent;
-class AgentCharacter;
 class clsVolume;
 class QListWidgetItem;
 struct ProgramState;
 
 // The main window: it owns the speaking character, the reading, the settings it reads and the
-// volume control for as long as it is open, and wires the controls and the character's events to
-// them. Its life: the load reads the settings, loads the character and sets up the controls; the
-// first activation greets the user; closing it (by "Esci" or the close box) stops and releases
-// everything, switches the screen saver back on and ends the program. The reading itself is
-// ReadingController's; the bars, the backdrops and the volume bar are widgets of their own.
+// volume control for as long as it is open, and wires the controls to them. Its life: the load
+// reads the settings, loads the character and sets up the controls; closing it (by "Esci" or the
+// close box) stops and releases everything, switches the screen saver back on and ends the
+// program. The reading itself is ReadingController's, the character's life beside the window
+// MainWindowCharacter's; the bars, the backdrops and the volume bar are widgets of their own.
 class frmMain : public QWidget
 {
     Q_OBJECT
@@ -44,14 +43,14 @@ public:
     void BoxGradient();
 
     // Pixels from the window's top-left corner on the screen to where the character stands.
-    QPoint characterHome() const;
+    QPoint characterHome() const { return m_characterLife.home(); }
 
     MainWindowControls& controls() { return m_controls; }
     ReadingController& reading() { return m_reading; }
     const MainSettings& settings() const { return m_settings; }
-    Agent* agent() const { return m_agent.get(); }
-    AgentCharacter* character() const { return m_character; }
-    int colourScheme() const { return m_colourScheme; }
+    Agent* agent() const { return m_characterLife.agent(); }
+    AgentCharacter* character() const { return m_characterLife.character(); }
+    int colourScheme() const { return m_characterLife.colourScheme(); }
     // The folder whose texts the list shows and from which a chosen one is read.
     const QString& textFolder() const { return m_services.textFolder; }
     void setTextFolder(const QString& folder)
@@ -60,35 +59,23 @@ public:
         m_controls.fileLista->clear();
         fillFileList();
     }
-    bool greeted() const { return m_greeted; }
+    bool greeted() const { return m_characterLife.greeted(); }
 
 Q_SIGNALS:
     // The window has unloaded: the program ends.
     void unloaded();
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Activate();
     void Form_Resize();
     void Form_Unload();
 
     void LoadSettings();
-    bool LoadCharacter();
-    void releaseCharacter();
-    void ConfigureBalloon();
-    void DrawCharacterBackdrop();
-    void Greeting();
-    bool SelectFirstFile();
-    void ReturnCharacterHome();
-    void Agent1_DragComplete();
-    void Agent1_Show();
 
     void fillFileList();
     QListWidgetItem* selectedText() const;
@@ -111,14 +98,9 @@ private:
     IniManager m_iniFile;
     MainSettings m_settings;
     std::unique_ptr<clsVolume> m_volume;
-    std::unique_ptr<Agent> m_agent;
-    AgentCharacter* m_character = nullptr;
-    int m_colourScheme = 1;
+    MainWindowCharacter m_characterLife;
     SpokenWordHighlighter m_wordHighlighter{*m_controls.txtTestoLetto};
 
-    bool m_greeted = false;
-    bool m_firstShowSeen = false;
     bool m_wasMinimised = false;
-    bool m_shownOnce = false;
     bool m_unloading = false;
 };
