@@ -4,6 +4,7 @@
 #include "core/ports/AgentCharacter.h"
 #include "core/reading/SpeechScriptBuilder.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Each bookmark the voice reaches, for long tests that check no sentence is read twice
+// (QT_LOGGING_RULES="favolino.reading.info=true"); silent otherwise.
+Q_LOGGING_CATEGORY(readingLog, "favolino.reading", QtWarningMsg)
 
 // The three ways the character invites the user to go on; "scegli  qualcos'altro" has two
 // blanks, which the voice does not hear.
@@ -282,6 +287,7 @@ void ReadingController::cmdControl_Click(ReadingButton button)
 
 void ReadingController::Agent1_Bookmark(qint32 bookmarkId)
 {
+    qCInfo(readingLog, "bookmark %d", bookmarkId);
     m_currentSentence = bookmarkId;
     ShowSeekPosition(bookmarkId - 1);
     ShowSentence(bookmarkId);
