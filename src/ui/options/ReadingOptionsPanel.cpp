@@ -4,6 +4,7 @@
 #include "core/settings/SettingsKeys.h"
 #include "ui/Twips.h"
 #include "ui/options/DrawDropShadow.h"
+#include "ui/options/PlaceControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,16 +26,6 @@ const QString speedNames[5] = {u"molto lenta"_s, u"lenta"_s, u"normale"_s, u"vel
                                u"molto veloce"_s};
 const QString pauseNames[6] = {u"\u00bc di secondo"_s,  u"\u00bd secondo"_s, u"1 secondo"_s,
                                u"1 secondo e \u00bd"_s, u"2 secondi"_s,      u"3 secondi"_s};
-
-template <typename Control>
-Control* place(QWidget* parent, const QString& objectName, const QString& caption,
-               const QRect& geometry)
-{
-    auto* control = new Control(caption, parent);
-    control->setObjectName(objectName);
-    control->setGeometry(geometry);
-    return control;
-}
 
 QLabel* caption(QWidget* parent, const QString& objectName, const QString& text, int top,
                 int height = 255)

@@ -9,6 +9,7 @@
 #include "ui/accessibility/FocusRing.h"
 #include "ui/options/DrawDropShadow.h"
 #include "ui/options/HandCursor.h"
+#include "ui/options/PlaceControl.h"
 #include "ui/options/ReadingOptionsPanel.h"
 
 #include <QButtonGroup>
@@ -40,16 +41,6 @@ QFont msSansSerif()
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
-}
-
-template <typename Control>
-Control* place(QWidget* parent, const QString& objectName, const QString& caption,
-               const QRect& geometry)
-{
-    auto* control = new Control(caption, parent);
-    control->setObjectName(objectName);
-    control->setGeometry(geometry);
-    return control;
 }
 
 QLabel* centredLabel(QWidget* parent, const QString& objectName, const QString& caption,
