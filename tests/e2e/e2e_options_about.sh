@@ -76,8 +76,10 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$options")"
 opt_x=$X opt_y=$Y
 echo "Options window ${WIDTH}x${HEIGHT} at $opt_x,$opt_y"
-[ "$WIDTH" -eq 297 ] && [ "$HEIGHT" -eq 396 ] || fail "the Options window is ${WIDTH}x${HEIGHT}"
+# 297 pixels for the first frames, then the reading frame to their right.
+[ "$WIDTH" -eq 581 ] && [ "$HEIGHT" -eq 396 ] || fail "the Options window is ${WIDTH}x${HEIGHT}"
 import -window root "$work/2-options-opened.png"
+[ -n "${FAVOLINO_E2E_SHOTS:-}" ] && cp "$work/2-options-opened.png" "$FAVOLINO_E2E_SHOTS/options.png"
 click 32 31 "$opt_x" "$opt_y"  # chkVisualizzaFumetto
 click 222 340 "$opt_x" "$opt_y" # optChar(3), "Robby"
 sleep 0.3

@@ -63,6 +63,13 @@ const QString OptionsIcons[6] = {
     u":/icons/options_fullscreen.svg"_s, u":/icons/options_character.svg"_s,
 };
 constexpr int IconTops[6] = {75, 1110, 1905, 2880, 3825, 4500};
+// The reading frame's icons: the first astride its top-left corner, as the other frames have
+// theirs; the others inside it, left of the speed and pause titles and above the highlight
+// switch, where nothing else is (pixels from the frame's top-left corner).
+const QString ReadingIcons[4] = {u":/icons/options_paragraphs.svg"_s,
+                                 u":/icons/options_speed.svg"_s, u":/icons/options_pause.svg"_s,
+                                 u":/icons/options_highlight.svg"_s};
+constexpr QPoint ReadingIconPlaces[4] = {{-16, -10}, {8, 100}, {8, 176}, {8, 252}};
 
 } // namespace
 
@@ -89,6 +96,7 @@ frmOpzioni::frmOpzioni(const ProgramState& state, QWidget* parent)
     AccessibleControls::install();
     createIcons();
     createControls();
+    createReadingIcons();
     groupAndName();
     connectChanges();
     Form_Load();
@@ -104,6 +112,19 @@ void frmOpzioni::createIcons()
         image->setObjectName(u"Image"_s + QString::number(i + 1));
         image->setGeometry(0, px(IconTops[i]), 32, 32);
         image->setPixmap(QIcon(OptionsIcons[i]).pixmap(32, 32));
+        AccessibleControls::markDecorative(image);
+    }
+}
+
+// Made after the reading frame, so that they lie over its edge.
+void frmOpzioni::createReadingIcons()
+{
+    const QRect frame = ReadingOptionsPanel::frameGeometry();
+    for (int i = 0; i < 4; ++i) {
+        auto* image = new QLabel(this);
+        image->setObjectName(u"ImageLettura"_s + QString::number(i + 1));
+        image->setGeometry(QRect(frame.topLeft() + ReadingIconPlaces[i], QSize(32, 32)));
+        image->setPixmap(QIcon(ReadingIcons[i]).pixmap(32, 32));
         AccessibleControls::markDecorative(image);
     }
 }

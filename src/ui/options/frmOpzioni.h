@@ -54,6 +54,7 @@ private:
     // Option-button groups, names for assistive technology, and keys for the font-size bar.
     void groupAndName();
     void createIcons();
+    void createReadingIcons();
     void connectChanges();
     void Form_Load();
     void showValues(const OptionsValues& values);
