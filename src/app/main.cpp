@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "agent/speech/VoiceDataCheck.h"
 #include "app/CompositionRoot.h"
 #include "core/startup/CommandLineOptions.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char* argv[])
 {
     if (answeredOnTheTerminal(argc, argv))
         return 0;
+    // Start-up's trial of the voice data, in a process of its own.
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == VoiceDataCheck::trialArgument)
+        return VoiceDataCheck::speakTrialSentence();
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Favolino"_s);
     QApplication::setApplicationVersion(QStringLiteral(FAVOLINO_VERSION));

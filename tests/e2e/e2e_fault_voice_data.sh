@@ -37,6 +37,10 @@ damaged_copy() { # case folder
         phontab-gone) rm "$2/phontab" ;;
         italian-dictionary-truncated) rm "$2/it_dict" && : >"$2/it_dict" ;;
         phondata-other-version) rm "$2/phondata" && head -c 4096 /dev/zero >"$2/phondata" ;;
+        # Cut short: loaded without complaint, the library falls over them once it speaks.
+        phontab-truncated|phonindex-truncated|phondata-truncated)
+            file="${1%-truncated}"
+            rm "$2/$file" && head -c 100 "$real_data/$file" >"$2/$file" ;;
     esac
 }
 
@@ -81,6 +85,9 @@ phontab-gone phontab
 phondata-emptied phondata
 phondata-other-version phondata
 italian-dictionary-truncated it_dict
+phontab-truncated phondata
+phonindex-truncated phondata
+phondata-truncated phondata
 CASES
 
 [ "$failures" -eq 0 ] || exit 1

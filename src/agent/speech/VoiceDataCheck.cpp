@@ -3,9 +3,11 @@
 
 #include "agent/speech/EspeakSynthesizer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +23,21 @@ bool usable(const QString& path)
     return QFileInfo(path).isFile() && file.size() > 0 && file.open(QIODevice::ReadOnly);
 }
 
+// Runs in a process of its own, started afresh (never a fork of this one, which already runs
+// threads), so that a crash inside the library ends only the trial.
+bool trialSentenceSpoken()
+{
+    QProcess trial;
+    trial.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    trial.start(QCoreApplication::applicationFilePath(), {VoiceDataCheck::trialArgument});
+    if (!trial.waitForFinished(20000)) {
+        trial.kill();
+        trial.waitForFinished();
+        return false;
+    }
+    return trial.exitStatus() == QProcess::NormalExit && trial.exitCode() == 0;
+}
+
 } // namespace
 
 QStringList VoiceDataCheck::unusableFiles(const QString& folder)
@@ -33,17 +50,28 @@ QStringList VoiceDataCheck::unusableFiles(const QString& folder)
     return unusable;
 }
 
+int VoiceDataCheck::speakTrialSentence()
+{
+    EspeakSynthesizer synthesizer;
+    if (!synthesizer.isAvailable())
+        return 1;
+    const SynthesizedSpeech speech = synthesizer.synthesize(
+        u"C'era una volta un gatto che leggeva le favole."_s, VoiceSettings{});
+    return speech.samples.size() > EspeakSynthesizer::sampleRate / 2 ? 0 : 1;
+}
+
 QString VoiceDataCheck::problem()
 {
     const EspeakSynthesizer synthesizer;
     const bool initialised = synthesizer.isAvailable();
     const QString folder = EspeakSynthesizer::dataFolder();
     QStringList unusable = unusableFiles(folder);
-    if (initialised && unusable.isEmpty())
+    if (initialised && unusable.isEmpty() && trialSentenceSpoken())
         return {};
-    // The files are all there but the library refused them: they belong to another version.
+    // The files are all there but the library refused them or fell over them: they are cut
+    // short, or belong to another version.
     if (unusable.isEmpty())
-        unusable.append(u"phondata (versione diversa da quella della libreria)"_s);
+        unusable.append(u"phontab, phonindex o phondata (danneggiati o di un'altra versione)"_s);
     return u"Favolino non può leggere: i dati della voce italiana mancano o sono danneggiati.\n\n"
            u"Cartella: %1\nFile mancanti o illeggibili: %2\n\n"
            u"Reinstallare il pacchetto espeak-ng-data. Il programma ora si chiude."_s.arg(

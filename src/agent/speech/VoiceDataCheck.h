@@ -16,4 +16,10 @@ public:
 
     // The files of folder, among those the Italian voice needs, that are missing or empty.
     static QStringList unusableFiles(const QString& folder);
+
+    // A file cut short is loaded without complaint and crashes the library only when it speaks,
+    // so a short sentence is spoken first in a separate process (this program started again
+    // with trialArgument). What that process runs: 0 when the voice spoke.
+    static inline const QString trialArgument = QStringLiteral("--prova-voce");
+    static int speakTrialSentence();
 };
