@@ -296,21 +296,39 @@ void headingNumeral(QStringView words, QList<VoiceWording::Change>* changes)
 
 namespace {
 
-// A character of a script other than the Latin one (Greek, Cyrillic, Armenian, ...).
+// A character of a script other than the Latin one (Greek, Cyrillic, Armenian, ...), or one no
+// script claims yet (libespeak-ng goes by code point blocks: U+0558 counts as Armenian).
 // libespeak-ng 1.51 switches to another language's dictionary for such a word and, for some of
 // them ("϶", "գߏ"), reads that dictionary after freeing it (AddressSanitizer sees it; a crash
 // may follow). Italian stories hardly ever hold them, so the voice is not given them at all.
-bool isOfAnotherScript(QChar c)
+bool isOfAnotherScript(char32_t codePoint)
 {
-    switch (c.script()) {
+    switch (QChar::script(codePoint)) {
     case QChar::Script_Latin:
     case QChar::Script_Common:
     case QChar::Script_Inherited:
-    case QChar::Script_Unknown:
         return false;
     default:
         return true;
     }
+}
+
+// How many UTF-16 units from i on hold characters of another script (a pair of surrogates is
+// one character).
+qsizetype otherScriptRunAt(QStringView words, qsizetype i)
+{
+    qsizetype end = i;
+    // A low surrogate was judged with the high one before it.
+    while (end < words.size() && !words.at(end).isLowSurrogate()) {
+        const bool pair = words.at(end).isHighSurrogate() && end + 1 < words.size() &&
+                          words.at(end + 1).isLowSurrogate();
+        const char32_t codePoint = pair ? QChar::surrogateToUcs4(words.at(end), words.at(end + 1))
+                                        : words.at(end).unicode();
+        if (!isOfAnotherScript(codePoint))
+            break;
+        end += pair ? 2 : 1;
+    }
+    return end - i;
 }
 
 } // namespace
@@ -356,12 +374,9 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
                    (i + 2 == words.size() || words.at(i + 2).isSpace())) {
             found.append({i + 1, 1, u"e"_s}); // "se n' avvedesse": "ne"
             i += 2;
-        } else if (isOfAnotherScript(c)) {
-            qsizetype end = i + 1;
-            while (end < words.size() && isOfAnotherScript(words.at(end)))
-                ++end;
-            found.append({i, end - i, u" "_s});
-            i = end;
+        } else if (const qsizetype foreign = otherScriptRunAt(words, i)) {
+            found.append({i, foreign, u" "_s});
+            i += foreign;
         } else if (startsWord(words, i) && i + 1 < words.size() && isDegree(words.at(i + 1)) &&
                    (c == u'1' || c == u'n' || c == u'N') &&
                    (i + 2 == words.size() || !words.at(i + 2).isLetterOrNumber())) {
