@@ -296,10 +296,19 @@ session() {
         near $((mx - l + (mw + l + r) / 2)) $((ax + aw / 2)) 2 &&
             near $((my - t + (mh + t + b) / 2)) $((ay + ah / 2)) 2 || fail "$wm: not centred"
         xprop -id "$main" _NET_WM_STATE | grep -q 'MAXIMIZED' && fail "$wm: still maximised"
-        read -r cx cy cw ch <<<"$(geometry "$character")"
+        # The character goes home once it has finished what it was saying (a remark at the end
+        # of a reading may still be under way): give it a few seconds.
+        at_home() {
+            [ "$cx" -ge $((mx + 18)) ] && [ "$cx" -lt $((mx + 195)) ] && [ "$cy" -ge $((my + 18)) ] &&
+                [ "$cy" -lt $((my + 227)) ]
+        }
+        for _ in $(seq 40); do
+            read -r cx cy cw ch <<<"$(geometry "$character")"
+            at_home && break
+            sleep 0.25
+        done
         echo "$wm: character at $cx,$cy, its backdrop at $((mx + 18)),$((my + 18))"
-        [ "$cx" -ge $((mx + 18)) ] && [ "$cx" -lt $((mx + 195)) ] && [ "$cy" -ge $((my + 18)) ] &&
-            [ "$cy" -lt $((my + 227)) ] || fail "$wm: the character is not at home after full screen"
+        at_home || fail "$wm: the character is not at home after full screen"
     fi
 
     click_in "$main" 568 433 # Esci
