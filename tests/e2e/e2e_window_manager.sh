@@ -111,10 +111,12 @@ click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # hints <name> <window> <main>: what the window manager is told about a window of the character.
 hints() {
     local props type state transient
-    # A window manager rewrites the states while it takes a window in: ask until they settle.
-    for _ in $(seq 20); do
+    # A window manager rewrites the states while it takes a window in, and Qt writes the input
+    # hint after the window is made: ask until both settle.
+    for _ in $(seq 40); do
         props="$(xprop -id "$2")"
-        echo "$props" | grep -q '_NET_WM_STATE_SKIP_PAGER' && break
+        echo "$props" | grep -q '_NET_WM_STATE_SKIP_PAGER' &&
+            echo "$props" | grep -q 'Client accepts input or input focus: False' && break
         sleep 0.1
     done
     echo "$props" | grep -E '^(_NET_WM_WINDOW_TYPE|_NET_WM_STATE|WM_TRANSIENT_FOR)' | sed "s/^/  $1: /"
