@@ -320,6 +320,8 @@ void TestSpeechText::theVoiceHearsItsOwnWording_data()
     // Letters of other scripts never reach libespeak-ng, which may read freed memory on them.
     QTest::newRow("Armenian then NKo") << u"\u0563\u07CFoi"_s << u" oi"_s;
     QTest::newRow("an unassigned code point of the Armenian block") << u"x\u0558="_s << u"x ="_s;
+    QTest::newRow("a Greek full stop") << u"a\u0387b"_s << u"a b"_s;
+    QTest::newRow("Chinese") << u"mare \u6D77"_s << u"mare  "_s;
     QTest::newRow("a Greek symbol alone") << u"c\u03F6 d"_s << u"c  d"_s;
     QTest::newRow("a Greek word in a sentence")
         << u"la parola \u03BB\u03CC\u03B3\u03BF\u03C2 \u00E8 greca"_s

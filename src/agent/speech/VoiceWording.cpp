@@ -296,21 +296,25 @@ void headingNumeral(QStringView words, QList<VoiceWording::Change>* changes)
 
 namespace {
 
-// A character of a script other than the Latin one (Greek, Cyrillic, Armenian, ...), or one no
-// script claims yet (libespeak-ng goes by code point blocks: U+0558 counts as Armenian).
-// libespeak-ng 1.51 switches to another language's dictionary for such a word and, for some of
-// them ("϶", "գߏ"), reads that dictionary after freeing it (AddressSanitizer sees it; a crash
-// may follow). Italian stories hardly ever hold them, so the voice is not given them at all.
+// Whether espeak-ng may be given this character: the Latin letters with their accents, and the
+// punctuation, symbols and emoji an Italian text may hold. libespeak-ng 1.51 takes any other
+// block (Greek, Cyrillic, Armenian, CJK, ...) for another language's alphabet, switches to that
+// language's dictionary and, for some characters, reads the dictionary after freeing it
+// (AddressSanitizer sees it; a crash may follow): "϶", "·" (U+0387, a Greek full stop that no
+// script claims as its own), "գߏ", U+0558. It goes by blocks, not by the scripts of Unicode, so
+// neither does this. Italian stories hardly ever hold such characters.
 bool isOfAnotherScript(char32_t codePoint)
 {
-    switch (QChar::script(codePoint)) {
-    case QChar::Script_Latin:
-    case QChar::Script_Common:
-    case QChar::Script_Inherited:
-        return false;
-    default:
-        return true;
-    }
+    const auto within = [codePoint](char32_t first, char32_t last) {
+        return codePoint >= first && codePoint <= last;
+    };
+    const bool latinOrCommon = codePoint < 0x0370           // Latin, accents, IPA, modifiers
+                               || within(0x1E00, 0x1EFF)    // Latin Extended Additional
+                               || within(0x2000, 0x2BFF)    // punctuation, symbols, arrows, shapes
+                               || within(0xFB00, 0xFB06)    // Latin ligatures
+                               || within(0xFE00, 0xFE0F)    // variation selectors
+                               || within(0x1F000, 0x1FAFF); // emoji and other pictures
+    return !latinOrCommon;
 }
 
 // How many UTF-16 units from i on hold characters of another script (a pair of surrogates is

@@ -37,8 +37,8 @@
 // | a time "3.30", "18.45"             | "3 e 30"     | espeak-ng says "tre punto trenta"        |
 // | an initial before a name ("G.      | "G Verdi"    | its full stop would end a phrase         |
 // | Verdi", "A. G. Barrili")           |              |                                          |
-// | letters of other scripts ("λόγος", | a blank      | libespeak-ng 1.51 switches dictionaries  |
-// | "слово", "գ")                      |              | for them and may read freed memory       |
+// | characters of other alphabets'     | a blank      | libespeak-ng 1.51 switches dictionaries  |
+// | blocks ("λόγος", "слово", "·", "海") |              | for them and may read freed memory |
 //
 // The sentence splitter keeps these full stops inside their sentence (SentenceBreakRules).
 class VoiceWording
