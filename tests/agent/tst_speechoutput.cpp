@@ -447,7 +447,8 @@ void TestSpeechOutput::aFailingOutputHandsOverToTheFallbackWhereItStopped()
     m_primaryStarts = false;
     m_speech->enqueue(2, u"Ciao"_s, {});
     m_speech->play(2);
-    QVERIFY(m_primary && !m_primary->running);
+    // The output tried for it is gone again: only the fallback is there to write to.
+    QVERIFY(m_fallback && m_fallback->running);
     QTRY_VERIFY(m_fallback->written.size() >= 4 * samplesPerCharacter);
 
     // ...and once it is back, the utterance after that is heard again, from its start.

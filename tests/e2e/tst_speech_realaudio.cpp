@@ -21,6 +21,14 @@ namespace {
 constexpr int rate = EspeakSynthesizer::sampleRate;
 constexpr qint64 frame = rate / 200; // 5 ms
 constexpr double speechLevel = 400.0;
+// How far the silence heard between two sentences may differ from espeak-ng's own break. Under
+// AddressSanitizer the program feeds the sink a few tens of milliseconds later still; the figure
+// that counts is the normal build's, checked in the ci stage.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 sentenceGapToleranceMs = 80;
+#else
+constexpr qint64 sentenceGapToleranceMs = 50;
+#endif
 
 // Stretches of speech in a recording, found frame by frame.
 struct Stretch
@@ -266,7 +274,7 @@ void TestSpeechRealAudio::sentencesFallAtTheirEndAndKeepTheirPause()
     qInfo("silence between the sentences: %lld ms heard, %lld ms before", gap * 1000 / rate,
           levelGap * 1000 / rate);
     QVERIFY2(
-        std::abs(gap - levelGap) < rate * 50 / 1000,
+        std::abs(gap - levelGap) < rate * sentenceGapToleranceMs / 1000,
         qPrintable(u"%1 ms against %2 ms"_s.arg(gap * 1000 / rate).arg(levelGap * 1000 / rate)));
 }
 
@@ -425,7 +433,7 @@ void TestSpeechRealAudio::thePaceIsHeardFromTheNextSentence()
     qInfo("silence between the sentences: %lld ms heard, %lld ms from espeak-ng alone",
           gap * 1000 / rate, levelGap * 1000 / rate);
     QVERIFY2(
-        std::abs(gap - levelGap) < rate * 50 / 1000,
+        std::abs(gap - levelGap) < rate * sentenceGapToleranceMs / 1000,
         qPrintable(u"%1 ms against %2 ms"_s.arg(gap * 1000 / rate).arg(levelGap * 1000 / rate)));
 }
 
