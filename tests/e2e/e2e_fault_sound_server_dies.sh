@@ -50,11 +50,13 @@ start_pulse() {
     export XDG_RUNTIME_DIR="$work/runtime-$1"
     mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    pulseaudio -D --system=false --exit-idle-time=-1 --disallow-exit \
+    # The null sink is loaded with the server, not after it: the program may connect the moment
+    # the socket answers, and a sink added later would leave its voice on a sink no one records.
+    pulseaudio -D -n --system=false --exit-idle-time=-1 --disallow-exit \
+        -L module-native-protocol-unix -L "module-null-sink sink_name=fault" \
         --log-target=file:"$work/pulse-$1.log" || return 1
     for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-    pactl load-module module-null-sink sink_name=fault >/dev/null || return 1
-    pactl set-default-sink fault
+    pactl set-default-sink fault || return 1
     pulse_pid="$(cat "$PULSE_RUNTIME_PATH/pid")"
 }
 
@@ -74,8 +76,10 @@ read_story() {
         echo "$name: sound server killed after $kill_after s"
         kill "$recorder" 2>/dev/null
         wait "$recorder" 2>/dev/null
-        # A new server on the same socket a second later, recorded from its start.
-        sleep 1
+        # A new server on the same socket half a second later, recorded from its start. Qt's
+        # sound layer tries the server again once, three seconds after losing it, and never
+        # after: a server that comes back later than that is not heard until the program restarts.
+        sleep 0.5
         start_pulse "$name" || fail "$name: PulseAudio did not start again"
         parecord --device=fault.monitor --latency-msec=10 "$work/$name-after.wav" &
         recorder=$!

@@ -21,13 +21,14 @@ namespace {
 constexpr int rate = EspeakSynthesizer::sampleRate;
 constexpr qint64 frame = rate / 200; // 5 ms
 constexpr double speechLevel = 400.0;
-// How far the silence heard between two sentences may differ from espeak-ng's own break. Under
-// AddressSanitizer the program feeds the sink a few tens of milliseconds later still; the figure
-// that counts is the normal build's, checked in the ci stage.
+// How far the silence heard between two sentences may differ from espeak-ng's own break. The
+// heard one is steadily about 30 ms longer (the next sentence's stream starts after the mark is
+// heard), and a loaded machine adds a few tens of milliseconds more, twice as many under
+// AddressSanitizer. The shortest step between two pauses is 250 ms, so a wrong pause still fails.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 sentenceGapToleranceMs = 80;
+constexpr qint64 sentenceGapToleranceMs = 120;
 #else
-constexpr qint64 sentenceGapToleranceMs = 50;
+constexpr qint64 sentenceGapToleranceMs = 90;
 #endif
 
 // Stretches of speech in a recording, found frame by frame.
