@@ -38,6 +38,7 @@ void BalloonWindow::setComposited(bool composited)
 void BalloonWindow::showBalloon()
 {
     m_shown = true;
+    placeWindow();
     updateShape();
     if (!isVisible())
         show();
@@ -48,6 +49,7 @@ void BalloonWindow::hideBalloon()
 {
     m_shown = false;
     if (m_owner && m_owner->isVisible() && !m_owner->isMinimized() && isVisible()) {
+        placeWindow();
         updateShape();
         update();
     } else {
@@ -78,9 +80,21 @@ void BalloonWindow::refresh()
     const QSize body = m_text.textSize() + QSize(2 * kPaddingX, 2 * kPaddingY);
     const QList<QRect> keepClear = m_keepClear ? m_keepClear() : QList<QRect>();
     m_geometry = BalloonPlacement::place(body, m_character, available, keepClear);
-    setGeometry(m_geometry.window);
+    placeWindow();
     updateShape();
     update();
+}
+
+void BalloonWindow::placeWindow()
+{
+    if (m_shown) {
+        setGeometry(m_geometry.window);
+        return;
+    }
+    // A hidden balloon that stays mapped shrinks to one pixel in the middle of the character:
+    // compositors such as xcompmgr shadow a window's whole rectangle whatever its shape, and
+    // would leave the outline of the balloon's shadow on the screen.
+    setGeometry(QRect(m_character.center(), QSize(1, 1)));
 }
 
 void BalloonWindow::updateShape()

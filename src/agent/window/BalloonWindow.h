@@ -26,7 +26,7 @@ public:
 
     void setComposited(bool composited);
     // Shows and hides the balloon. Beside an owner window that is on screen the window stays
-    // mapped and only its shape empties: a window manager may raise the owner with every
+    // mapped, empty and one pixel small: a window manager may raise the owner with every
     // transient window that appears, which would bring Favolino over the program the user is
     // working in each time the character starts to speak.
     void showBalloon();
@@ -56,6 +56,7 @@ protected:
 
 private:
     QPainterPath outline() const;
+    void placeWindow();
     void updateShape();
 
     BalloonColours m_colours;
