@@ -11,7 +11,8 @@
 # character's and the balloon's windows show no black box. Screenshots are kept in
 # FAVOLINO_E2E_KEEP when it is set. FAVOLINO_SKIP_WINDOW_MANAGERS skips the whole group (the
 # sanitizer build sets it: window managers do not make the program's own code run any other
-# way, and the group is slow).
+# way, and the group is slow). A tint2 task bar runs beside each window manager, and the buttons
+# it shows are counted: Favolino must have one, its character and balloon none.
 set -uo pipefail
 
 if [ -n "${FAVOLINO_SKIP_WINDOW_MANAGERS:-}" ]; then
@@ -24,6 +25,8 @@ done
 managers=()
 command -v openbox >/dev/null && command -v xcompmgr >/dev/null && managers+=(openbox)
 command -v xfwm4 >/dev/null && managers+=(xfwm4)
+task_bar=""
+command -v tint2 >/dev/null && task_bar=tint2
 [ ${#managers[@]} -gt 0 ] || { echo "skipped: neither openbox nor xfwm4 is installed"; exit 77; }
 
 work="$(mktemp -d /tmp/favolino-e2e-wm.XXXXXX)"
@@ -69,6 +72,39 @@ for i in $(seq 40); do
 done >"$work/texts/Il lupo.txt"
 convert -size 1024x768 'xc:#d02020' "$work/red.png"
 convert -size 1024x768 'xc:#3060a0' "$work/desktop.png"
+# A task bar 30 pixels high at the bottom, whose buttons are plain green boxes 60 pixels wide
+# with a gap between them, so that they can be counted on its top row.
+cat >"$work/tint2rc" <<'TINT2'
+# Background 1: the panel
+rounded = 0
+border_width = 0
+background_color = #202020 100
+border_color = #000000 0
+# Background 2: every task button
+rounded = 0
+border_width = 0
+background_color = #00ff00 100
+border_color = #000000 0
+panel_items = T
+panel_position = bottom center horizontal
+panel_size = 100% 30
+panel_margin = 0 0
+panel_padding = 0 0 0
+panel_background_id = 1
+panel_layer = top
+panel_dock = 0
+strut_policy = follow_size
+wm_menu = 0
+taskbar_mode = single_desktop
+taskbar_padding = 0 0 10
+taskbar_background_id = 0
+task_maximum_size = 60 30
+task_padding = 0 0 0
+task_background_id = 2
+task_active_background_id = 2
+task_iconified_background_id = 2
+task_urgent_background_id = 2
+TINT2
 
 # start <command...>: runs a command in a process group of its own; prints nothing.
 start() {
@@ -107,6 +143,10 @@ wait_visible() {
     echo "$found"
 }
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# task_buttons <shot>: how many buttons the task bar shows (green runs along its top row).
+task_buttons() {
+    convert "$1" -crop 1024x1+0+738 txt:- | awk 'NR > 1 { green = ($0 ~ /#00FF00/); if (green && !before) runs++; before = green } END { print runs + 0 }'
+}
 
 # hints <name> <window> <main>: what the window manager is told about a window of the character.
 hints() {
@@ -159,6 +199,11 @@ session() {
         wm_group="${groups[-1]}"
     fi
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    local panel_group=""
+    if [ -n "$task_bar" ]; then
+        start tint2 -c "$work/tint2rc"
+        panel_group="${groups[-1]}"
+    fi
     sleep 1.5
     start bash -c 'cd "$1" && exec dbus-run-session "$2"' texts "$work/texts" "$work/programma/favolino"
     program_group="${groups[-1]}"
@@ -169,6 +214,12 @@ session() {
     [ -n "$character" ] || fail "$wm: the character never came"
     [ -n "$balloon" ] || fail "$wm: the balloon never came during the greeting"
     import -window root "$work/$wm-1-greeting.png"
+    if [ -n "$panel_group" ]; then
+        local buttons
+        buttons="$(task_buttons "$work/$wm-1-greeting.png")"
+        echo "$wm: the task bar shows $buttons button(s) with Favolino, its character and balloon on screen"
+        [ "$buttons" -eq 1 ] || fail "$wm: $buttons buttons in the task bar, not Favolino's one"
+    fi
 
     local mx my mw mh l r t b
     read -r mx my mw mh <<<"$(geometry "$main")"
@@ -213,6 +264,12 @@ session() {
     # Favolino back over the other program.
     sleep 4
     import -window root "$work/$wm-2-other-program.png"
+    if [ -n "$panel_group" ]; then
+        # The counting itself: another program adds exactly one button.
+        buttons="$(task_buttons "$work/$wm-2-other-program.png")"
+        echo "$wm: with another program the task bar shows $buttons button(s)"
+        [ "$buttons" -eq 2 ] || fail "$wm: $buttons buttons in the task bar with another program, not 2"
+    fi
     local covered window_covered
     covered="$(pixel "$work/$wm-2-other-program.png" $((cx + cw / 2)) $((cy + ch / 2)))"
     window_covered="$(pixel "$work/$wm-2-other-program.png" $((mx + 600)) $((my + 440)))"
@@ -238,7 +295,10 @@ session() {
         echo "$wm: black corners of the character's window with the compositor gone: $black"
         [ "$black" -eq 0 ] || fail "$wm: the character became a black box when the compositor stopped"
         balloon="$(xdotool search --onlyvisible --name '^Fumetto$' 2>/dev/null | head -1)"
-        if [ -n "$balloon" ]; then
+        local balloon_width=0
+        [ -n "$balloon" ] && read -r _ _ balloon_width _ <<<"$(geometry "$balloon")"
+        # Between two sentences the balloon is a window of one pixel, with nothing to see.
+        if [ "$balloon_width" -gt 1 ]; then
             black="$(black_corners "$work/$wm-3-compositor-stopped.png" "$(geometry "$balloon")")"
             echo "$wm: black corners of the balloon's window: $black"
             [ "$black" -eq 0 ] || fail "$wm: the balloon's see-through corners turned black"
@@ -317,6 +377,7 @@ session() {
     sleep 2
     stop_group "$program_group"
     [ -n "$compositor_group" ] && stop_group "$compositor_group"
+    [ -n "$panel_group" ] && stop_group "$panel_group"
     stop_group "$wm_group"
     sleep 1
 }
