@@ -3,6 +3,7 @@
 // writing keys, deleting, and what happens when the file cannot be written.
 #include "core/settings/IniManager.h"
 #include "core/startup/ProgramPaths.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,25 @@ private Q_SLOTS:
         QCOMPARE(readBytes(m_iniPath), original);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{u"Favolino.ini"_s});
+    }
+
+    void aFullDiskFailsTheWriteAndKeepsTheOldFile()
+    {
+        // The new file's bytes only reach the disk when they are flushed, at the end: a full
+        // disk shows there, and an empty file must not take the old one's place.
+        const QByteArray original = "; mia\r\n[Opzioni]\r\nBallon=1\r\nFontSize=20\r\n"_ba;
+        QVERIFY(writeBytes(m_iniPath, original));
+        IniManager ini = iniFor(u"Opzioni"_s);
+        {
+            const FileSizeLimit diskFull(0);
+            QVERIFY(diskFull.isSet());
+            QCOMPARE(ini.Scrivi(u"FullScreen"_s, u"1"_s), 0);
+            QCOMPARE(ini.CancellaValore(u"Ballon"_s), 0);
+        }
+        QCOMPARE(readBytes(m_iniPath), original);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"Favolino.ini"_s});
+        QVERIFY(ini.Scrivi(u"FullScreen"_s, u"1"_s) != 0);
     }
 
     void aFolderInPlaceOfTheFileGivesDefaultsAndFailedWrites()

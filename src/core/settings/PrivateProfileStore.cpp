@@ -70,7 +70,9 @@ bool PrivateProfileStore::change(const std::function<bool(ProfileDocument&)>& ed
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = document->toBytes();
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes reach the disk at the flush, and a full disk shows only there: the commit
+    // would not see it, and would put an empty file in the old one's place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

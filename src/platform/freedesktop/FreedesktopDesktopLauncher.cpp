@@ -26,7 +26,8 @@ bool writeWhole(const QString& path, const QByteArray& contents, QFileDevice::Pe
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(contents) != contents.size())
+    // A full disk shows at the flush, not at the commit (see PrivateProfileStore).
+    if (file.write(contents) != contents.size() || !file.flush())
         return false;
     if (!file.setPermissions(mode))
         return false;
