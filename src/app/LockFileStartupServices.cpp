@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include <cstdio>
-
 using namespace Qt::Literals::StringLiterals;
 
 bool LockFileStartupServices::isAnotherInstanceRunning()
@@ -26,10 +24,8 @@ bool LockFileStartupServices::isAnotherInstanceRunning()
     return m_lock->error() == QLockFile::LockFailedError;
 }
 
-// Also on the terminal, for whoever started the program from one (or a desktop that logs it).
 void LockFileStartupServices::showMessage(const QString& text, MessageIcon icon)
 {
-    std::fprintf(stderr, "favolino: %s\n", qPrintable(text));
     ShowFavolinoMessage(nullptr, icon, text);
 }
 

@@ -3,11 +3,17 @@
 
 #include <QAbstractButton>
 
+#include <cstdio>
+
 using namespace Qt::Literals::StringLiterals;
 
 QMessageBox::StandardButton ShowFavolinoMessage(QWidget* parent, MessageIcon icon,
                                                 const QString& text)
 {
+    // What went wrong is also written to the terminal, for whoever started the program from
+    // one (or a desktop that logs it); questions are not reports.
+    if (icon != MessageIcon::Question)
+        std::fprintf(stderr, "favolino: %s\n", qPrintable(text));
     QMessageBox box(parent);
     box.setWindowTitle(u"Favolino"_s);
     box.setText(text);
