@@ -27,6 +27,9 @@ namespace {
 
 // Where the character stands in its frame.
 constexpr QPoint CharacterOffset(25, 50);
+// How long the window must stand still after a change of state before the character is put
+// back at home.
+constexpr int HomeSettleMs = 500;
 
 QColor stripColourOf(int scheme)
 {
@@ -50,6 +53,9 @@ MainWindowCharacter::MainWindowCharacter(QWidget& window, MainWindowControls& co
       m_settings(settings), m_iniFile(iniFile), m_services(services)
 {
     m_window.installEventFilter(this);
+    m_homeAfterStateChange.setSingleShot(true);
+    m_homeAfterStateChange.setInterval(HomeSettleMs);
+    connect(&m_homeAfterStateChange, &QTimer::timeout, this, &MainWindowCharacter::settleHome);
 }
 
 MainWindowCharacter::~MainWindowCharacter() = default;
@@ -162,6 +168,10 @@ bool MainWindowCharacter::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::WindowActivate) {
         windowActivated();
+    } else if (event->type() == QEvent::WindowStateChange ||
+               ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+                m_homeAfterStateChange.isActive())) {
+        m_homeAfterStateChange.start();
     } else if (event->type() == QEvent::Show && !m_windowShown) {
         m_windowShown = true;
         m_window.activateWindow();
@@ -220,6 +230,17 @@ void MainWindowCharacter::returnHome()
         m_character->MoveTo(where.x(), where.y(), 0);
     if (reading)
         m_reading.cmdControl_Click(ReadingButton::Riprendi);
+}
+
+// The character follows every move of its window; this makes sure of it when a window manager
+// has moved the window in several steps on leaving or entering the full-screen layout, one of
+// which Qt may report before the window is really there.
+void MainWindowCharacter::settleHome()
+{
+    if (!m_character || m_leaving || !m_window.isVisible() || m_window.isMinimized())
+        return;
+    const QPoint where = home();
+    m_character->MoveTo(where.x(), where.y(), 0);
 }
 
 void MainWindowCharacter::firstShown()

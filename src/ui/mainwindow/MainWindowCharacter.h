@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 
 #include <memory>
 
@@ -75,6 +76,7 @@ private:
     bool selectFirstFile();
     void returnHome();
     void firstShown();
+    void settleHome();
 
     QWidget& m_window;
     MainWindowControls& m_controls;
@@ -91,4 +93,7 @@ private:
     bool m_greeted = false;
     bool m_firstShowSeen = false;
     bool m_leaving = false;
+    // After the window changes state (maximised, restored) its window manager may still move
+    // it for a while; once it has stood still, the character is placed at home again.
+    QTimer m_homeAfterStateChange;
 };
