@@ -7,8 +7,8 @@
 # leaves the title bar and the text box clear; the character follows the window when it is
 # moved; another program raised over Favolino hides the character; full screen on and off
 # through "Opzioni" (the window maximised inside the work area, then 628 × 463 centred, the
-# character at home each time). Under openbox the compositor is stopped during a reading: the
-# character's and the balloon's windows show no black box. Screenshots are kept in
+# character at home each time). The compositor is stopped during a reading (xcompmgr ended, or
+# xfwm4's switched off): the character's and the balloon's windows show no black box. Screenshots are kept in
 # FAVOLINO_E2E_KEEP when it is set. FAVOLINO_SKIP_WINDOW_MANAGERS skips the whole group (the
 # sanitizer build sets it: window managers do not make the program's own code run any other
 # way, and the group is slow). A tint2 task bar runs beside each window manager, and the buttons
@@ -188,6 +188,9 @@ black_corners() {
 session() {
     local wm="$1" wm_group compositor_group="" program_group main character balloon
     echo "=== $wm"
+    # The place where an earlier session stopped reading would be offered again ("Vuoi
+    # riprendere…"): each session starts from the beginning.
+    rm -rf "$HOME/.local/share/Favolino"
     display -window root "$work/desktop.png" >/dev/null 2>&1
     if [ "$wm" = openbox ]; then
         start openbox --sm-disable
@@ -195,7 +198,9 @@ session() {
         start xcompmgr -c
         compositor_group="${groups[-1]}"
     else
-        start dbus-run-session -- xfwm4 --compositor=on --sm-client-disable
+        # Its compositor is switched off through its settings, on the session bus it runs on.
+        start dbus-run-session -- bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1"; exec xfwm4 --compositor=on --sm-client-disable' \
+            xfwm4 "$work/xfwm4-bus"
         wm_group="${groups[-1]}"
     fi
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
@@ -283,11 +288,17 @@ session() {
     xdotool windowactivate "$main" 2>/dev/null
     sleep 1
 
-    if [ -n "$compositor_group" ]; then
+    if [ -n "$compositor_group" ] || [ "$wm" = xfwm4 ]; then
         # A reading, and the compositor stops in the middle of it.
         click_in "$main" 107 268 # Leggi
         sleep 3
-        stop_group "$compositor_group"
+        if [ "$wm" = xfwm4 ]; then
+            DBUS_SESSION_BUS_ADDRESS="$(cat "$work/xfwm4-bus")" \
+                xfconf-query -c xfwm4 -p /general/use_compositing -n -t bool -s false ||
+                fail "$wm: the compositor could not be switched off"
+        else
+            stop_group "$compositor_group"
+        fi
         sleep 1.5
         import -window root "$work/$wm-3-compositor-stopped.png"
         local black
