@@ -299,6 +299,9 @@ session() {
         else
             stop_group "$compositor_group"
         fi
+        # xfwm4 leaves the desktop black behind it, and a see-through corner over a black
+        # desktop would look like a black one: the desktop is painted again.
+        display -window root "$work/desktop.png" >/dev/null 2>&1
         sleep 1.5
         import -window root "$work/$wm-3-compositor-stopped.png"
         local black
