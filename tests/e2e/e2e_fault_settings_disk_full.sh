@@ -20,8 +20,13 @@ mkdir -p "$disk"
 pid=""
 cleanup() {
     [ -n "$pid" ] && { pkill -P "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
-    umount "$disk" 2>/dev/null
-    rm -rf "$work"
+    # The program may still hold the folder for a moment while it ends.
+    for _ in $(seq 50); do
+        mountpoint -q "$disk" || break
+        umount "$disk" 2>/dev/null && break
+        sleep 0.1
+    done
+    mountpoint -q "$disk" || rm -rf "$work"
 }
 trap cleanup EXIT
 failures=0
