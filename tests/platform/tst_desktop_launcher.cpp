@@ -2,6 +2,7 @@
 // Desktop launchers: the file a story's launcher is made of, and that opening it starts the
 // program on exactly that story, whatever its name holds.
 #include "platform/freedesktop/FreedesktopDesktopLauncher.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void withoutAnIconFileTheThemeNameIsUsed();
     void namesWithASlashAreRefused();
     void aDesktopThatCannotBeMadeFails();
+    void aFullDiskFailsAndLeavesNoEmptyLauncher();
 
 private:
     FreedesktopDesktopLauncher::Places places() const;
@@ -433,6 +435,18 @@ void DesktopLauncherTest::aDesktopThatCannotBeMadeFails()
     blocker.close();
     FreedesktopDesktopLauncher launcher(places());
     QVERIFY(!launcher.CreateDesktopShortcut(u"Fiaba.txt"_s, makeStory(u"Fiaba.txt"_s)));
+}
+
+void DesktopLauncherTest::aFullDiskFailsAndLeavesNoEmptyLauncher()
+{
+    FreedesktopDesktopLauncher launcher(places());
+    const QString story = makeStory(u"Fiaba.txt"_s);
+    {
+        const FileSizeLimit diskFull(0);
+        QVERIFY(diskFull.isSet());
+        QVERIFY(!launcher.CreateDesktopShortcut(u"Fiaba.txt"_s, story));
+    }
+    QVERIFY(!QFileInfo::exists(m_desktop + u"/Fiaba.txt.desktop"_s));
 }
 
 QTEST_MAIN(DesktopLauncherTest)
