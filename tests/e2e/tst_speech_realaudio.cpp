@@ -22,8 +22,8 @@ constexpr int rate = EspeakSynthesizer::sampleRate;
 constexpr qint64 frame = rate / 200; // 5 ms
 constexpr double speechLevel = 400.0;
 // How far the silence heard between two sentences may differ from espeak-ng's own break. The
-// heard one is steadily about 30 ms longer (the next sentence's stream starts after the mark is
-// heard), and a loaded machine adds a few tens of milliseconds more, twice as many under
+// heard one is steadily about 30 ms longer (most likely because the next sentence starts once the
+// mark is heard), and a loaded machine adds a few tens of milliseconds more, twice as many under
 // AddressSanitizer. The shortest step between two pauses is 250 ms, so a wrong pause still fails.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr qint64 sentenceGapToleranceMs = 120;
