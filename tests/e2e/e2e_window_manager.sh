@@ -3,7 +3,8 @@
 # xcompmgr (shadows on) and xfwm4 with its own compositor, each on an X server of this test's
 # own (a window manager on the shared test display would change every other end-to-end test).
 # Under each: the character's and the balloon's windows carry the hints that keep them out of
-# task bars and pagers and transient for the main window (checked with xprop); the balloon
+# task bars and pagers and transient for the main window (checked with xprop); no compositor
+# shadow darkens the main window just outside either of them during the greeting; the balloon
 # leaves the title bar and the text box clear; the character follows the window when it is
 # moved; another program raised over Favolino hides the character; full screen on and off
 # through "Opzioni" (the window maximised inside the work area, then 628 × 463 centred, the
@@ -185,6 +186,27 @@ black_corners() {
     echo "$count"
 }
 
+# shadowed_beside <shot> <window's own image> <main x y w h> <rect> [rect to leave out]: how
+# many points just right of and just below the rectangle, over the main window, come out darker
+# on the screen than in the main window's own picture (a compositor's shadow).
+shadowed_beside() {
+    local mx my mw mh x y w h count=0
+    read -r mx my mw mh <<<"$3"
+    read -r x y w h <<<"$4"
+    for point in "$((x + w + 3)) $((y + h / 2))" "$((x + w + 8)) $((y + h / 2))" \
+        "$((x + w / 2)) $((y + h + 3))" "$((x + w / 2)) $((y + h + 8))"; do
+        local px py
+        read -r px py <<<"$point"
+        [ "$px" -ge "$mx" ] && [ "$px" -lt $((mx + mw)) ] && [ "$py" -ge "$my" ] && [ "$py" -lt $((my + mh)) ] || continue
+        [ -n "${5:-}" ] && overlaps "$px $py 1 1" "$5" && continue
+        local seen own
+        seen="$(pixel "$1" "$px" "$py" | tr ',' '+')"
+        own="$(pixel "$2" $((px - mx)) $((py - my)) | tr ',' '+')"
+        [ -n "$seen" ] && [ -n "$own" ] && [ $(( (own) - (seen) )) -gt 30 ] && count=$((count + 1))
+    done
+    echo "$count"
+}
+
 session() {
     local wm="$1" wm_group compositor_group="" program_group main character balloon
     echo "=== $wm"
@@ -218,7 +240,15 @@ session() {
     balloon="$(wait_visible '^Fumetto$')"
     [ -n "$character" ] || fail "$wm: the character never came"
     [ -n "$balloon" ] || fail "$wm: the balloon never came during the greeting"
-    import -window root "$work/$wm-1-greeting.png"
+    # The balloon grows with the words: a shot whose balloon kept its place and size.
+    local balloon_before balloon_shot=""
+    for _ in 1 2 3 4 5; do
+        balloon_before="$(geometry "$balloon")"
+        import -window root "$work/$wm-1-greeting.png"
+        import -window "$main" "$work/$wm-1-greeting-main-alone.png"
+        balloon_shot="$(geometry "$balloon")"
+        [ "$balloon_shot" = "$balloon_before" ] && break
+    done
     if [ -n "$panel_group" ]; then
         local buttons
         buttons="$(task_buttons "$work/$wm-1-greeting.png")"
@@ -231,6 +261,18 @@ session() {
     read -r l r t b <<<"$(extents "$main")"
     echo "$wm: main window ${mw}x${mh} at $mx,$my, frame $l $r $t $b"
     [ -n "$character" ] && hints character "$character" "$main"
+    if [ -n "$character" ] && [ -n "$balloon" ]; then
+        local shadowed character_rect
+        character_rect="$(geometry "$character")"
+        for pair in "character|$character_rect|$balloon_shot" "balloon|$balloon_shot|$character_rect"; do
+            local name rect leave_out
+            IFS='|' read -r name rect leave_out <<<"$pair"
+            shadowed="$(shadowed_beside "$work/$wm-1-greeting.png" "$work/$wm-1-greeting-main-alone.png" \
+                "$mx $my $mw $mh" "$rect" "$leave_out")"
+            echo "$wm: points darkened just outside the $name's window: $shadowed"
+            [ "$shadowed" -eq 0 ] || fail "$wm: a shadow round the $name's window"
+        done
+    fi
     [ -n "$balloon" ] && hints balloon "$balloon" "$main"
     if [ -n "$balloon" ]; then
         local title_bar="$((mx - l)) $((my - t)) $((mw + l + r)) $t"
@@ -260,8 +302,8 @@ session() {
     # Another program raised over Favolino covers the character too.
     start xmessage -title Altro -geometry 1024x768+0+0 -xrm '*background: #d02020' \
         -xrm '*foreground: #d02020' -xrm '*borderWidth: 0' ' '
-    local other_group="${groups[-1]}" other
-    other="$(wait_visible '^Altro$')"
+    local other_group="${groups[-1]}"
+    [ -n "$(wait_visible '^Altro$')" ] || fail "$wm: the other program never came"
     sleep 0.5
     # The user clicks on the other program where Favolino leaves it visible.
     xdotool mousemove 1000 400 click 1

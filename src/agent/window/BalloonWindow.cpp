@@ -37,11 +37,19 @@ void BalloonWindow::setComposited(bool composited)
 
 void BalloonWindow::showBalloon()
 {
+    if (!isVisible()) {
+        // Mapped first as the one-pixel hidden balloon, then grown. xcompmgr gives a window the
+        // shadow of the size it had before it was first mapped, even with an alpha channel, and
+        // keeps it until the window's size changes; by then the shadow had been drawn, and what
+        // lay outside the window stayed on the screen.
+        m_shown = false;
+        placeWindow();
+        updateShape();
+        show();
+    }
     m_shown = true;
     placeWindow();
     updateShape();
-    if (!isVisible())
-        show();
     update();
 }
 

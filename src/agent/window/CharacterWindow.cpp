@@ -60,7 +60,8 @@ CharacterWindow::CharacterWindow(CharacterRenderer& renderer, bool composited, Q
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(renderer.character().size);
+    setMaximumSize(renderer.character().size);
+    resize(renderer.character().size);
     updateShapeMask();
 }
 
@@ -71,6 +72,22 @@ void CharacterWindow::setComposited(bool composited)
     m_translucent = composited;
     updateShapeMask();
     update();
+}
+
+void CharacterWindow::setVisible(bool visible)
+{
+    if (!visible || isVisible()) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    // Mapped at one pixel, then grown. xcompmgr may give a window the shadow of the size it
+    // had before it was first mapped, even with an alpha channel, and keeps it until the size
+    // changes: a grey box round the figure. A one-pixel shadow cannot be seen.
+    // Only a largest size is set: a window manager that reads a smallest size while it takes
+    // the window on sizes its frame before it is mapped, shadow included.
+    resize(1, 1);
+    QWidget::setVisible(true);
+    resize(m_renderer.character().size);
 }
 
 void CharacterWindow::showEvent(QShowEvent* event)

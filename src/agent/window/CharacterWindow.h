@@ -30,6 +30,7 @@ public:
     // The window the character belongs to (null: none).
     void setOwner(QWidget* owner) { m_owner = owner; }
     bool isDragging() const { return m_dragging; }
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     void dragStarted();
