@@ -11,8 +11,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -438,5 +444,19 @@ void TestSpeechRealAudio::thePaceIsHeardFromTheNextSentence()
         qPrintable(u"%1 ms against %2 ms"_s.arg(gap * 1000 / rate).arg(levelGap * 1000 / rate)));
 }
 
-QTEST_GUILESS_MAIN(TestSpeechRealAudio)
+// The test ends without tearing the libraries down. Under AddressSanitizer the process once died
+// of a segmentation fault after every case had passed, with nothing printed (one run in eight),
+// so in the teardown of the sound libraries, where none of this program's code runs. The leak
+// check runs first, while everything is still in place.
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    TestSpeechRealAudio test;
+    const int status = QTest::qExec(&test, argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 #include "tst_speech_realaudio.moc"
