@@ -272,6 +272,16 @@ void AnimatedCharacter::startNext()
         }
     }
     m_starting = false;
+    announceFollowingSpeech();
+}
+
+// Two sentences spoken one right after the other share the voice's stream: the second is
+// written out behind the first, so the pause heard between them is the one synthesized.
+void AnimatedCharacter::announceFollowingSpeech()
+{
+    const bool speaking = m_current && m_current->kind == Kind::Speak;
+    const bool speechNext = !m_queue.isEmpty() && m_queue.first().kind == Kind::Speak;
+    m_speech->setFollowing(speaking && speechNext ? m_queue.first().id : 0);
 }
 
 bool AnimatedCharacter::begin(const Request& request)

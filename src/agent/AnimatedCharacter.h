@@ -99,6 +99,7 @@ private:
 
     AgentRequest enqueue(Request request);
     void startNext();
+    void announceFollowingSpeech();
     // Starts the request; true when it is already done.
     bool begin(const Request& request);
     bool beginShow(const Request& request);

@@ -41,6 +41,7 @@ public:
     qint64 writtenSamples() const { return m_written; }
     int sampleRate() const { return m_sampleRate; }
     int stops() const { return m_stops; }
+    int starts() const { return m_starts; }
 
 private:
     int m_sampleRate = 22050;

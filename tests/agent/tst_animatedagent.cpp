@@ -54,6 +54,31 @@ private Q_SLOTS:
         QVERIFY(!rig.character->window().isVisible());
     }
 
+    // Sentences spoken one right after the other go out in one stream, the second written
+    // behind the first: no stream is closed and opened between them, so the sound server's
+    // latency cannot lengthen the pause.
+    void sentencesInARowShareOneStream()
+    {
+        AgentTestRig rig;
+        QVERIFY(rig.load());
+        AgentCharacter& character = *rig.character;
+        character.Show();
+        character.Speak(u"Uno.\\Mrk=1\\\\Pau=300\\"_s);
+        character.Speak(u"Due.\\Mrk=2\\\\Pau=300\\"_s);
+        const AgentRequest last = character.Speak(u"Tre.\\Mrk=3\\\\Pau=300\\"_s);
+        QVERIFY(rig.runUntil([&] { return rig.completed(last); }));
+        QCOMPARE(rig.valuesOf(u"Bookmark"_s), QList<qint64>({1, 2, 3}));
+        QVERIFY(rig.audio);
+        QCOMPARE(rig.audio->starts(), 1);
+        QCOMPARE(rig.audio->stops(), 0);
+
+        // A gesture between two sentences keeps the stream too, going on with silence.
+        character.Play(u"Wave"_s);
+        const AgentRequest after = character.Speak(u"Quattro.\\Mrk=4\\"_s);
+        QVERIFY(rig.runUntil([&] { return rig.completed(after); }));
+        QCOMPARE(rig.audio->starts(), 1);
+    }
+
     void stopAllDropsTheQueueAndNoLateBookmarkArrives()
     {
         AgentTestRig rig;

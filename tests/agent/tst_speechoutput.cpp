@@ -177,6 +177,9 @@ private Q_SLOTS:
     void playingALaterUtteranceDropsTheEarlierOnes();
     void anUnknownUtteranceFinishesAtOnce();
     void silentUtterancesFinishWhenTheirTimeHasPassed();
+    void theFollowingUtteranceIsWrittenRightBehindInTheSameStream();
+    void anotherUtteranceThanTheFollowingOneCutsWhatWasWritten();
+    void anIdleStreamGoesOnWithSilenceThenCloses();
     void aFailingOutputHandsOverToTheFallbackWhereItStopped();
     void noDeviceAtAllPlaysOnTheFallback();
     void theMouthFollowsTheLoudness();
@@ -278,7 +281,6 @@ void TestSpeechOutput::eventsComeWhenTheirSamplesAreHeard()
     m_primary->playTo(unoDueLength);
     QCOMPARE(m_finished->size(), 1);
     QCOMPARE(m_finished->at(0), QVariantList({7ull}));
-    QVERIFY(!m_primary->running); // the closing silence is cut, the stream closed
     QVERIFY(!m_speech->isSpeaking());
 }
 
@@ -408,20 +410,107 @@ void TestSpeechOutput::anUnknownUtteranceFinishesAtOnce()
 
 void TestSpeechOutput::silentUtterancesFinishWhenTheirTimeHasPassed()
 {
-    m_speech->enqueue(1, QString(), {});
-    m_speech->play(1);
-    QTRY_COMPARE(m_finished->size(), 1);
-
     // A closing remark's leading pause alone: 150 ms of silence, then the end.
     m_speech->enqueue(2, u"\\Pau=150\\"_s, {});
     m_speech->play(2);
     const qint64 length = 150 * rate / 1000;
     QVERIFY(waitUntilWritten(length));
     m_primary->playTo(length - 1);
-    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->size(), 0);
     m_primary->playTo(length);
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0), QVariantList({2ull}));
+
+    m_speech->enqueue(1, QString(), {});
+    m_speech->play(1);
+    QTRY_COMPARE(m_finished->size(), 2);
+}
+
+// A reading: each sentence is written out right behind the one playing, in the same stream, so
+// the pause heard between them is the one synthesized, whatever the sink's latency.
+void TestSpeechOutput::theFollowingUtteranceIsWrittenRightBehindInTheSameStream()
+{
+    const QString tre = u"Tre\\Mrk=3\\\\Pau=1000\\"_s;
+    const qint64 treLength = 3 * samplesPerCharacter + rate;
+    connect(m_speech, &SpeechOutput::finished, this, [this](quint64 id) {
+        if (id == 1)
+            m_speech->play(2);
+    });
+    m_speech->enqueue(1, unoDue, {});
+    m_speech->enqueue(2, tre, {});
+    m_speech->play(1);
+    m_speech->setFollowing(2);
+    QTRY_VERIFY(m_primary->written.size() >= unoDueLength + treLength);
+    QCOMPARE(m_primary->written.mid(unoDueLength, 3 * samplesPerCharacter),
+             QList<qint16>(3 * samplesPerCharacter, loud));
+    QCOMPARE(m_primary->written.at(unoDueLength - 1), qint16(0)); // the end of the pause
+
+    m_primary->playTo(unoDueLength);
+    QCOMPARE(m_finished->size(), 1);
+    QVERIFY(m_speech->isSpeaking()); // the second, in the same stream
+    QCOMPARE(m_primary->starts, 1);
+    QVERIFY(m_primary->running);
+    m_primary->playTo(unoDueLength + 3 * samplesPerCharacter - 1);
+    QCOMPARE(m_bookmarks->size(), 2);
+    m_primary->playTo(unoDueLength + 3 * samplesPerCharacter);
+    QCOMPARE(m_bookmarks->size(), 3);
+    QCOMPARE(m_bookmarks->last(), QVariantList({2ull, 3}));
+    m_primary->playTo(unoDueLength + treLength);
     QCOMPARE(m_finished->size(), 2);
-    QCOMPARE(m_finished->at(1), QVariantList({2ull}));
+    QCOMPARE(m_primary->starts, 1);
+}
+
+// Back, forward, a seek: the caller plays another sentence than the one written out behind.
+// What was written is cut, and the sentence asked for starts a stream of its own.
+void TestSpeechOutput::anotherUtteranceThanTheFollowingOneCutsWhatWasWritten()
+{
+    m_speech->enqueue(1, unoDue, {});
+    m_speech->enqueue(2, unoDue, {});
+    m_speech->enqueue(3, u"Ciao"_s, {});
+    m_speech->play(1);
+    m_speech->setFollowing(2);
+    QTRY_VERIFY(m_primary->written.size() >= 2 * unoDueLength);
+    m_primary->playTo(mark1At);
+    m_speech->play(3);
+    QCOMPARE(m_primary->starts, 2);
+    QTRY_VERIFY(m_primary->written.size() >= 4 * samplesPerCharacter);
+    QCOMPARE(m_primary->written.mid(0, 4 * samplesPerCharacter),
+             QList<qint16>(4 * samplesPerCharacter, loud));
+    m_primary->playTo(4 * samplesPerCharacter);
+    QTRY_COMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0), QVariantList({3ull}));
+}
+
+// Between remarks the stream stays open with a little silence ahead of the listener; an
+// utterance played meanwhile goes on in it. Once the silence has lasted its while, it closes.
+void TestSpeechOutput::anIdleStreamGoesOnWithSilenceThenCloses()
+{
+    m_speech->enqueue(1, u"Ciao"_s, {});
+    m_speech->play(1);
+    const qint64 ciao = 4 * samplesPerCharacter;
+    QTRY_VERIFY(m_primary->written.size() >= ciao + rate / 4);
+    QCOMPARE(m_primary->written.size(), ciao + rate / 4); // no more silence than that ahead
+    m_primary->playTo(ciao);
+    QCOMPARE(m_finished->size(), 1);
+
+    m_primary->playTo(ciao + rate / 8);
+    m_speech->enqueue(2, u"Ciao"_s, {});
+    const qint64 secondAt = m_primary->written.size();
+    m_speech->play(2);
+    QCOMPARE(m_primary->starts, 1);
+    QTRY_VERIFY(m_primary->written.size() >= secondAt + ciao);
+    QCOMPARE(m_primary->written.mid(secondAt, ciao), QList<qint16>(ciao, loud));
+    m_primary->playTo(secondAt + ciao);
+    QCOMPARE(m_finished->size(), 2);
+
+    const qint64 lingerEnd = secondAt + ciao + qint64(SpeechOutput::lingerMs) * rate / 1000;
+    for (qint64 heard = secondAt + ciao; m_primary->running && heard <= lingerEnd + rate;
+         heard += rate / 10) {
+        QTRY_VERIFY(m_primary->written.size() >= std::min(heard, lingerEnd));
+        m_primary->playTo(heard);
+    }
+    QTRY_VERIFY(!m_primary->running);
+    QCOMPARE(m_primary->written.size(), lingerEnd);
 }
 
 void TestSpeechOutput::aFailingOutputHandsOverToTheFallbackWhereItStopped()

@@ -28,14 +28,10 @@ constexpr int rate = EspeakSynthesizer::sampleRate;
 constexpr qint64 frame = rate / 200; // 5 ms
 constexpr double speechLevel = 400.0;
 // How far the silence heard between two sentences may differ from espeak-ng's own break. The
-// heard one is steadily about 30 ms longer (most likely because the next sentence starts once the
-// mark is heard), and a loaded machine adds a few tens of milliseconds more, twice as many under
-// AddressSanitizer. The shortest step between two pauses is 250 ms, so a wrong pause still fails.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 sentenceGapToleranceMs = 120;
-#else
-constexpr qint64 sentenceGapToleranceMs = 90;
-#endif
+// second sentence is written into the stream right behind the first, so the silence heard is
+// the one synthesized whatever the sound server's latency; the shortest step between two pauses
+// is 250 ms, so a wrong pause fails.
+constexpr qint64 sentenceGapToleranceMs = 60;
 
 // Stretches of speech in a recording, found frame by frame.
 struct Stretch
@@ -61,6 +57,36 @@ QList<Stretch> speechStretches(const QList<qint16>& samples, qint64 minimumGap)
     return stretches;
 }
 
+// How far the events may be from what the recording says. Read every 10 ms, the recording's
+// clock is exact within its latency and the events are checked against it. Read at the default
+// latency, the recording arrives late by the reader's own buffering, which it does not say; the
+// events are then checked against one another: each within 100 ms of the run's steady offset.
+// On PulseAudio the first event after a stream opens is not held to that: a null sink that ran
+// in two-second blocks for the reader alone mixes a new stream in only at its next block, while
+// the stream's clock starts at once (a real sound card rewinds instead).
+bool readingAtDefaultLatency()
+{
+    return qEnvironmentVariable("FAVOLINO_MONITOR_LATENCY") == u"default"_s;
+}
+
+void checkEventTiming(const QList<double>& errors, double exactLimitMs)
+{
+    if (!readingAtDefaultLatency()) {
+        for (const double error : errors)
+            QVERIFY2(std::abs(error) <= exactLimitMs, qPrintable(u"%1 ms"_s.arg(error)));
+        return;
+    }
+    const bool pulseAudio = qEnvironmentVariable("FAVOLINO_SOUND_SERVER") != u"pipewire"_s;
+    const QList<double> held = pulseAudio ? errors.mid(1) : errors;
+    if (held.isEmpty())
+        return;
+    const double steady = held.last();
+    qInfo("steady offset against the late recording: %+.1f ms", steady);
+    for (const double error : held)
+        QVERIFY2(std::abs(error - steady) <= 100.0,
+                 qPrintable(u"%1 ms against %2 ms"_s.arg(error).arg(steady)));
+}
+
 double meanLevel(const QList<qint16>& samples, qint64 begin, qint64 end)
 {
     double sum = 0;
@@ -70,8 +96,10 @@ double meanLevel(const QList<qint16>& samples, qint64 begin, qint64 end)
 }
 
 // parecord on the test sink's monitor, its samples timed against a steady clock: each piece
-// is stamped when it arrives, and the earliest-arriving piece tells (within the recorder's
-// latency of 10 ms) when the recording's first sample was played.
+// is stamped when it arrives, and the earliest-arriving piece tells when the recording's first
+// sample was played. The monitor is read every 10 ms, or, with FAVOLINO_MONITOR_LATENCY=default,
+// at parecord's own default, as a sound server is used when nobody asks it for low latency
+// (a null sink then plays in blocks of two seconds).
 class MonitorRecorder
 {
 public:
@@ -87,13 +115,23 @@ public:
 
     bool start(const QString& sink)
     {
-        m_process.start(u"parecord"_s,
-                        {u"--device=%1.monitor"_s.arg(sink), u"--latency-msec=10"_s, u"--raw"_s,
-                         u"--format=s16le"_s, u"--rate=%1"_s.arg(rate), u"--channels=1"_s});
+        QStringList arguments{u"--device=%1.monitor"_s.arg(sink), u"--raw"_s, u"--format=s16le"_s,
+                              u"--rate=%1"_s.arg(rate), u"--channels=1"_s};
+        if (qEnvironmentVariable("FAVOLINO_MONITOR_LATENCY") != u"default"_s)
+            arguments.append(u"--latency-msec=10"_s);
+        m_process.start(u"parecord"_s, arguments);
         return m_process.waitForStarted();
     }
 
     const QList<qint16>& samples() const { return m_samples; }
+    // Waits until the recording holds what was played up to ms milliseconds from now: a
+    // monitor read at the default latency hands its sound over seconds late, in blocks.
+    bool waitUntilRecordedPast(int ms)
+    {
+        const double until = double(m_clock.nsecsElapsed()) / 1e6 + ms;
+        return QTest::qWaitFor(
+            [&] { return startMs() + double(m_samples.size()) * 1000.0 / rate >= until; }, 15000);
+    }
     // Steady-clock time (ms) at which recorded sample 0 was heard.
     double startMs() const { return m_startMs; }
 
@@ -131,6 +169,7 @@ private Q_SLOTS:
     void eachWordIsAnnouncedWhenTheRecordingHearsIt();
     void thePaceIsHeardFromTheNextSentence_data();
     void thePaceIsHeardFromTheNextSentence();
+    void stoppingSilencesTheVoiceAtOnce();
 };
 
 void TestSpeechRealAudio::bookmarksArriveWhenTheRecordingSaysSo()
@@ -158,9 +197,7 @@ void TestSpeechRealAudio::bookmarksArriveWhenTheRecordingSaysSo()
     speech.enqueue(1, text, {});
     speech.play(1);
     QVERIFY(QTest::qWaitFor([&] { return finishedMs.has_value(); }, 15000));
-    const qsizetype recordedAtFinish = recorder.samples().size();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > recordedAtFinish + rate / 2; },
-                            10000));
+    QVERIFY(recorder.waitUntilRecordedPast(500));
 
     // What was said, as the synthesizer makes it (its timing varies by a few samples only).
     EspeakSynthesizer synthesizer;
@@ -185,6 +222,7 @@ void TestSpeechRealAudio::bookmarksArriveWhenTheRecordingSaysSo()
 
     // Each bookmark when the recording reaches it: word onset plus the mark's offset from it.
     QCOMPARE(bookmarks.size(), 2);
+    QList<double> errors;
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(bookmarks.at(i).first, i + 1);
         const qint64 markInRecording =
@@ -196,14 +234,18 @@ void TestSpeechRealAudio::bookmarksArriveWhenTheRecordingSaysSo()
         // reaches the window about 12 ms later than a mark inside a phrase did: 25 to 33 ms
         // measured against 8 to 23 ms before. Far below what the eye can tell on the counter,
         // but not yet understood; the limit leaves room for it until it is.
-        QVERIFY2(std::abs(error) <= 45.0, qPrintable(u"%1 ms"_s.arg(error)));
+        errors.append(error);
     }
     // The end: the last sample of the closing pause has been heard.
     const qint64 endInRecording = heard.at(1).begin + (reference.samples.size() - said.at(1).begin);
     const double finishError =
         *finishedMs - (recorder.startMs() + double(endInRecording) * 1000.0 / rate);
     qInfo("finished: %+.1f ms from the recording", finishError);
-    QVERIFY2(std::abs(finishError) <= 30.0, qPrintable(u"%1 ms"_s.arg(finishError)));
+    checkEventTiming(errors, 45.0);
+    const double finishLimitMs = readingAtDefaultLatency() ? 100.0 : 30.0;
+    const double finishOffset = readingAtDefaultLatency() ? errors.last() : 0.0;
+    QVERIFY2(std::abs(finishError - finishOffset) <= finishLimitMs,
+             qPrintable(u"%1 ms"_s.arg(finishError)));
 }
 
 void TestSpeechRealAudio::sentencesFallAtTheirEndAndKeepTheirPause()
@@ -238,10 +280,9 @@ void TestSpeechRealAudio::sentencesFallAtTheirEndAndKeepTheirPause()
     speech.enqueue(1, firstEntry, genie);
     speech.enqueue(2, secondEntry, genie);
     speech.play(1);
+    speech.setFollowing(2); // as the character does for two sentences in a row
     QVERIFY(QTest::qWaitFor([&] { return finished; }, 20000));
-    const qsizetype recordedAtFinish = recorder.samples().size();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > recordedAtFinish + rate / 2; },
-                            10000));
+    QVERIFY(recorder.waitUntilRecordedPast(500));
     const QList<qint16>& recording = recorder.samples();
     const QList<Stretch> heard = speechStretches(recording, rate / 2);
     QCOMPARE(heard.size(), 2);
@@ -309,9 +350,7 @@ void TestSpeechRealAudio::eachWordIsAnnouncedWhenTheRecordingHearsIt()
     speech.enqueue(1, text, {});
     speech.play(1);
     QVERIFY(QTest::qWaitFor([&] { return finished; }, 15000));
-    const qsizetype recordedAtFinish = recorder.samples().size();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > recordedAtFinish + rate / 2; },
-                            10000));
+    QVERIFY(recorder.waitUntilRecordedPast(500));
 
     EspeakSynthesizer synthesizer;
     const SynthesizedSpeech reference = synthesizer.synthesize(text, {});
@@ -321,6 +360,7 @@ void TestSpeechRealAudio::eachWordIsAnnouncedWhenTheRecordingHearsIt()
     QCOMPARE(heard.size(), 3);
     QCOMPARE(reference.words.size(), 3);
     QCOMPARE(words.size(), 3);
+    QList<double> errors;
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(words.at(i).first, reference.words.at(i).start);
         const qint64 wordInRecording =
@@ -328,8 +368,9 @@ void TestSpeechRealAudio::eachWordIsAnnouncedWhenTheRecordingHearsIt()
         const double expectedMs = recorder.startMs() + double(wordInRecording) * 1000.0 / rate;
         const double error = words.at(i).second - expectedMs;
         qInfo("word %d: %+.1f ms from the recording", i + 1, error);
-        QVERIFY2(std::abs(error) <= 45.0, qPrintable(u"%1 ms"_s.arg(error)));
+        errors.append(error);
     }
+    checkEventTiming(errors, 45.0);
 }
 
 void TestSpeechRealAudio::thePaceIsHeardFromTheNextSentence_data()
@@ -378,17 +419,19 @@ void TestSpeechRealAudio::thePaceIsHeardFromTheNextSentence()
         else
             finished = true;
     });
+    bool firstHeard = false;
+    connect(&speech, &SpeechOutput::wordReached, this,
+            [&](quint64 id, int, int) { firstHeard = firstHeard || id == 1; });
     speech.setPace({.rateStep = firstStep, .sentencePauseMs = pauseMs});
     speech.enqueue(1, first + u"\\Mrk=1\\\\Pau=1000\\"_s, genie);
     speech.enqueue(2, second + u"\\Mrk=2\\\\Pau=1000\\"_s, genie);
     speech.play(1);
+    speech.setFollowing(2);
     // Both are synthesized ahead at once; a new pace reaches the one not yet heard.
-    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > rate; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return firstHeard; }, 10000));
     speech.setPace({.rateStep = secondStep, .sentencePauseMs = pauseMs});
     QVERIFY(QTest::qWaitFor([&] { return finished; }, 30000));
-    const qsizetype recordedAtFinish = recorder.samples().size();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > recordedAtFinish + rate / 2; },
-                            10000));
+    QVERIFY(recorder.waitUntilRecordedPast(500));
     const QList<qint16>& recording = recorder.samples();
     const QList<Stretch> heard = speechStretches(recording, rate * 4 / 10);
     QCOMPARE(heard.size(), 2);
@@ -442,6 +485,59 @@ void TestSpeechRealAudio::thePaceIsHeardFromTheNextSentence()
     QVERIFY2(
         std::abs(gap - levelGap) < rate * sentenceGapToleranceMs / 1000,
         qPrintable(u"%1 ms against %2 ms"_s.arg(gap * 1000 / rate).arg(levelGap * 1000 / rate)));
+}
+
+// "Pausa" in the middle of a word: the voice stops within 100 ms, however much sound the server
+// had buffered, and nothing of the sentence is heard afterwards.
+void TestSpeechRealAudio::stoppingSilencesTheVoiceAtOnce()
+{
+    const QString sink = qEnvironmentVariable("FAVOLINO_TEST_SINK");
+    if (sink.isEmpty())
+        QSKIP("needs the PulseAudio test sink of scripts/test-services");
+
+    QElapsedTimer clock;
+    clock.start();
+    MonitorRecorder recorder(clock);
+    QVERIFY(recorder.start(sink));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.samples().size() > rate / 2; }, 10000));
+    SpeechOutput speech;
+    bool spoken = false;
+    QList<std::pair<int, double>> words; // start in the text, when it was announced
+    connect(&speech, &SpeechOutput::wordReached, this, [&](quint64, int start, int) {
+        words.append({start, double(clock.nsecsElapsed()) / 1e6});
+        spoken = spoken || start > 20;
+    });
+    const QString text = u"Cammina cammina, Pinocchio arrivò finalmente a una casetta in mezzo al "
+                         "bosco, e bussò alla porta senza che nessuno rispondesse mai"_s;
+    speech.enqueue(1, text, {});
+    speech.play(1);
+    QVERIFY(QTest::qWaitFor([&] { return spoken; }, 10000));
+    const double stoppedMs = double(clock.nsecsElapsed()) / 1e6;
+    speech.stopAll();
+    QVERIFY(recorder.waitUntilRecordedPast(1500));
+
+    // The recording's clock is set by the last word announced: its sound starts where the
+    // synthesizer put it after the first sound (a late recording shifts both alike).
+    const QList<qint16>& recording = recorder.samples();
+    const QList<Stretch> heard = speechStretches(recording, rate / 2);
+    QVERIFY(!heard.isEmpty());
+    EspeakSynthesizer synthesizer;
+    const SynthesizedSpeech reference = synthesizer.synthesize(text, {});
+    const QList<Stretch> said = speechStretches(reference.samples, rate / 2);
+    QVERIFY(!said.isEmpty() && !words.isEmpty());
+    const auto word =
+        std::find_if(reference.words.begin(), reference.words.end(),
+                     [&](const SpeechWord& w) { return w.start == words.last().first; });
+    QVERIFY(word != reference.words.end());
+    const double wordHeardMs =
+        recorder.startMs() +
+        double(heard.first().begin + word->sample - said.first().begin) * 1000.0 / rate;
+    const double recordingLateMs = wordHeardMs - words.last().second;
+    const double lastSoundMs =
+        recorder.startMs() + double(heard.last().end) * 1000.0 / rate - recordingLateMs;
+    qInfo("the voice went quiet %+.0f ms after the stop (the recording ran %+.0f ms late)",
+          lastSoundMs - stoppedMs, recordingLateMs);
+    QVERIFY2(lastSoundMs - stoppedMs <= 100.0, qPrintable(u"%1 ms"_s.arg(lastSoundMs - stoppedMs)));
 }
 
 // The test ends without tearing the libraries down. Under AddressSanitizer the process once died

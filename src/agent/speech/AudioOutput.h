@@ -27,6 +27,9 @@ public:
     virtual qint64 playedSamples() const = 0;
     // Silence at once; everything written and not yet heard is dropped.
     virtual void stop() = 0;
+    // False once the system's default output has changed since start(): a new stream would
+    // go elsewhere. Asked between utterances only.
+    virtual bool isOnDefaultDevice() const { return true; }
 
 Q_SIGNALS:
     // The sound went away while playing (sound server gone): the stream is dead and the owner

@@ -50,6 +50,7 @@ bool QtAudioOutput::start(int sampleRate)
         stop();
         return false;
     }
+    m_deviceId = device.id();
     m_sampleRate = sampleRate;
     m_written = 0;
     return true;
@@ -92,6 +93,11 @@ void QtAudioOutput::stop()
     m_device.clear();
     m_written = 0;
     m_stopping = false;
+}
+
+bool QtAudioOutput::isOnDefaultDevice() const
+{
+    return !m_sink || QMediaDevices::defaultAudioOutput().id() == m_deviceId;
 }
 
 void QtAudioOutput::onStateChanged(QAudio::State state)

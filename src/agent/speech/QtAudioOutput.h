@@ -4,6 +4,7 @@
 #include "agent/speech/AudioOutput.h"
 
 #include <QAudio>
+#include <QByteArray>
 #include <QPointer>
 
 #include <memory>
@@ -27,6 +28,7 @@ public:
     qint64 write(const qint16* samples, qint64 count) override;
     qint64 playedSamples() const override;
     void stop() override;
+    bool isOnDefaultDevice() const override;
 
     // Whether the system has an audio output device at all.
     static bool hasDevice();
@@ -36,6 +38,7 @@ private:
 
     std::unique_ptr<QAudioSink> m_sink;
     QPointer<QIODevice> m_device;
+    QByteArray m_deviceId;
     int m_sampleRate = 0;
     qint64 m_written = 0;
     bool m_stopping = false;

@@ -17,9 +17,8 @@ constexpr int sampleRate = EspeakSynthesizer::sampleRate;
 constexpr qsizetype feedChunkSamples = sampleRate / 10;
 // The output is topped up at least this often while speaking.
 constexpr int feedIntervalMs = 20;
-// Silence written after an utterance, so the sink starts even for a very short one and its
-// clock runs past the last real sample; it is cut when the utterance has been heard.
-constexpr qint64 tailSamples = sampleRate / 4;
+// Silence written ahead of what is heard once the sound written so far has run out.
+constexpr qint64 silenceAheadSamples = sampleRate / 4;
 // The mouth follows the loudness of this much sound around what is heard.
 constexpr qint64 mouthWindowSamples = sampleRate * 30 / 1000;
 // Loudness (root mean square) at which the mouth is fully open.
@@ -27,20 +26,27 @@ constexpr double fullMouthLoudness = 5000.0;
 
 } // namespace
 
-// The utterance this output is making heard.
+// An utterance this output is making heard, or writing out behind the one heard.
 struct PlayingUtterance
 {
     quint64 id = 0;
     SpeechSynthesisQueue::Utterance utterance; // null when the id was never queued
-    qint64 streamOffset = 0; // output stream position of the utterance's first sample
+    bool inStream = false;                     // some of it has been written to the open stream
+    qint64 streamOffset = 0; // stream position of the utterance's first sample, when inStream
     qint64 written = 0;      // utterance samples handed to the output
-    qint64 tailWritten = 0;
     qint64 heard = 0;
     qint64 length = -1; // known once synthesis has ended
     QList<SpeechMark> marks;
     QList<SpeechWord> words;
     qsizetype nextMark = 0;
     qsizetype nextWord = 0;
+
+    // Nothing of it is in the stream: it starts from its beginning wherever it is written next.
+    void unwrite()
+    {
+        inStream = false;
+        written = 0;
+    }
 };
 
 SpeechOutput::SpeechOutput(QObject* parent)
@@ -89,25 +95,52 @@ void SpeechOutput::setPace(const SpeechPace& pace)
 
 void SpeechOutput::play(quint64 utteranceId)
 {
-    dropCurrent();
-    m_playing = std::make_unique<PlayingUtterance>();
-    m_playing->id = utteranceId;
+    std::unique_ptr<PlayingUtterance> next;
+    if (m_following && m_following->id == utteranceId)
+        next = std::move(m_following);
+    // Sound already written that must not be heard: the rest of an utterance cut short, or one
+    // written out behind it that is not the one wanted now.
+    const bool cut = m_playing || (m_following && m_following->inStream);
+    const bool otherDevice = m_streamOpen && !m_output->isOnDefaultDevice();
+    dropCurrent(cut || otherDevice);
+    if (!next) {
+        next = std::make_unique<PlayingUtterance>();
+        next->id = utteranceId;
+    } else if (!m_streamOpen) {
+        next->unwrite();
+    }
+    m_playing = std::move(next);
     m_playing->utterance = m_queue->take(utteranceId);
-    if (m_playing->utterance && startStream())
+    if (m_playing->utterance && ensureStream())
         feed();
     // Events, even those due at once, come from the event loop, never from inside play().
     m_serviceTimer.start(0);
 }
 
+void SpeechOutput::setFollowing(quint64 utteranceId)
+{
+    if (m_following && m_following->id == utteranceId)
+        return;
+    if (m_following && m_following->inStream)
+        return; // already on its way to the listener; play() cuts it if it is not wanted
+    m_following.reset();
+    if (utteranceId == 0)
+        return;
+    m_following = std::make_unique<PlayingUtterance>();
+    m_following->id = utteranceId;
+    if (m_playing)
+        feed();
+}
+
 void SpeechOutput::stopAll()
 {
-    dropCurrent();
+    dropCurrent(true);
     m_queue->clear();
 }
 
 double SpeechOutput::mouthOpening() const
 {
-    if (!m_playing || !m_playing->utterance || !m_output)
+    if (!m_playing || !m_playing->utterance || !m_output || !m_playing->inStream)
         return 0.0;
     const qint64 heard = m_output->playedSamples() - m_playing->streamOffset;
     const double loudness =
@@ -122,8 +155,10 @@ bool SpeechOutput::isSpeaking() const
 
 void SpeechOutput::service()
 {
-    if (!m_playing)
+    if (!m_playing) {
+        serviceIdleStream();
         return;
+    }
     if (!m_playing->utterance) {
         const quint64 id = m_playing->id;
         m_playing.reset();
@@ -131,7 +166,7 @@ void SpeechOutput::service()
         return;
     }
     PlayingUtterance& playing = *m_playing;
-    if (m_output)
+    if (m_output && m_streamOpen && playing.inStream)
         playing.heard = std::max(playing.heard, m_output->playedSamples() - playing.streamOffset);
     m_queue->notePlayed(playing.utterance, playing.heard);
 
@@ -180,29 +215,84 @@ bool SpeechOutput::deliverDueEvents()
     return false;
 }
 
+// Between utterances the stream goes on with silence, so that the next one (a remark after an
+// animation, the next reading) starts without a new stream; once that silence has all been
+// heard nobody is speaking, and the stream is closed.
+void SpeechOutput::serviceIdleStream()
+{
+    if (!m_streamOpen)
+        return;
+    feed();
+    const qint64 lingerSamples = qint64(lingerMs) * sampleRate / 1000;
+    if (m_streamWritten >= m_soundEnd + lingerSamples &&
+        m_output->playedSamples() >= m_streamWritten) {
+        closeStream();
+        return;
+    }
+    m_serviceTimer.start(feedIntervalMs);
+}
+
 void SpeechOutput::feed()
 {
-    if (!m_playing || !m_playing->utterance || !m_output)
+    if (!m_output || !m_streamOpen)
         return;
-    PlayingUtterance& playing = *m_playing;
+    if (m_playing && m_playing->utterance && !writeUtterance(*m_playing))
+        return;
+    if (m_playing && m_following && !writeFollowing())
+        return;
+    writeSilence();
+}
+
+bool SpeechOutput::writeUtterance(PlayingUtterance& utterance)
+{
+    if (!utterance.inStream) {
+        utterance.inStream = true;
+        utterance.streamOffset = m_streamWritten - utterance.written;
+    }
     QList<qint16> chunk;
     while (true) {
         const qsizetype count =
-            m_queue->copySamples(playing.utterance, playing.written, feedChunkSamples, &chunk);
+            m_queue->copySamples(utterance.utterance, utterance.written, feedChunkSamples, &chunk);
         if (count == 0)
             break;
         const qint64 taken = m_output->write(chunk.constData(), count);
-        playing.written += taken;
+        utterance.written += taken;
+        m_streamWritten += taken;
+        m_soundEnd = m_streamWritten;
         if (taken < count)
-            return;
+            return false;
     }
-    const qint64 length = m_queue->finalLength(playing.utterance);
-    if (length < 0 || playing.written < length)
-        return;
-    while (playing.tailWritten < tailSamples) {
-        const QList<qint16> silence(tailSamples - playing.tailWritten, 0);
-        const qint64 taken = m_output->write(silence.constData(), silence.size());
-        playing.tailWritten += taken;
+    const qint64 length = m_queue->finalLength(utterance.utterance);
+    return length >= 0 && utterance.written >= length;
+}
+
+bool SpeechOutput::writeFollowing()
+{
+    PlayingUtterance& following = *m_following;
+    if (!following.utterance) {
+        following.utterance = m_queue->reserve(following.id);
+        if (!following.utterance) {
+            m_following.reset(); // never queued: nothing follows after all
+            return true;
+        }
+    }
+    return writeUtterance(following);
+}
+
+// Silence goes only a little ahead of what is heard: enough for the sink to start on a short
+// utterance and for its clock to run past the last sample, and little enough that an utterance
+// played next, not written out behind, is not held up by much silence queued before it.
+void SpeechOutput::writeSilence()
+{
+    const qint64 lingerSamples = qint64(lingerMs) * sampleRate / 1000;
+    const qint64 played = m_output->playedSamples();
+    const qint64 limit =
+        std::min(m_soundEnd + lingerSamples, std::max(m_soundEnd, played) + silenceAheadSamples);
+    const QList<qint16> silence(feedChunkSamples, 0);
+    while (m_streamWritten < limit) {
+        const qint64 taken = m_output->write(
+            silence.constData(), std::min<qint64>(limit - m_streamWritten, silence.size()));
+        m_streamWritten += taken;
         if (taken == 0)
             return;
     }
@@ -226,23 +316,27 @@ void SpeechOutput::scheduleNextService()
     m_serviceTimer.start(waitMs);
 }
 
-bool SpeechOutput::startStream()
+bool SpeechOutput::ensureStream()
 {
+    // The sound server may be back (restarted, or started after the program): each new
+    // utterance on the silent clock tries it again, so the voice is heard from the next
+    // sentence on.
     if (m_usingFallback && returnToSound())
+        return true;
+    if (m_streamOpen)
         return true;
     if (!m_output)
         setOutput(m_usingFallback ? m_makeFallback() : m_makeOutput());
-    m_playing->streamOffset = 0;
-    if (m_output->start(sampleRate))
+    if (m_output->start(sampleRate)) {
+        openedStream();
         return true;
+    }
     if (m_usingFallback)
         return false;
     switchToFallback();
-    return m_output != nullptr;
+    return m_streamOpen;
 }
 
-// The sound server may be back (restarted, or started after the program): each new utterance
-// on the silent clock tries it again, so the voice is heard from the next sentence on.
 bool SpeechOutput::returnToSound()
 {
     std::unique_ptr<AudioOutput> output = m_makeOutput();
@@ -250,7 +344,11 @@ bool SpeechOutput::returnToSound()
         return false;
     m_usingFallback = false;
     setOutput(std::move(output));
-    m_playing->streamOffset = 0;
+    openedStream();
+    if (m_playing)
+        m_playing->unwrite();
+    if (m_following)
+        m_following->unwrite();
     return true;
 }
 
@@ -262,15 +360,18 @@ void SpeechOutput::switchToFallback()
     if (m_output)
         m_output->stop();
     setOutput(m_makeFallback());
+    if (m_following)
+        m_following->unwrite();
     if (!m_playing || !m_playing->utterance)
         return;
-    // Carry on from what has been heard: the new stream's start is that point of the utterance.
-    PlayingUtterance& playing = *m_playing;
     if (!m_output->start(sampleRate))
         return;
+    openedStream();
+    // Carry on from what has been heard: the new stream's start is that point of the utterance.
+    PlayingUtterance& playing = *m_playing;
+    playing.inStream = true;
     playing.streamOffset = -playing.heard;
     playing.written = playing.heard;
-    playing.tailWritten = 0;
     feed();
 }
 
@@ -282,6 +383,7 @@ void SpeechOutput::setOutput(std::unique_ptr<AudioOutput> output)
         m_output->stop();
         m_output.release()->deleteLater();
     }
+    m_streamOpen = false;
     m_output = std::move(output);
     if (!m_output)
         return;
@@ -289,20 +391,43 @@ void SpeechOutput::setOutput(std::unique_ptr<AudioOutput> output)
     connect(m_output.get(), &AudioOutput::advanced, this, &SpeechOutput::service);
 }
 
+void SpeechOutput::openedStream()
+{
+    m_streamOpen = true;
+    m_streamWritten = 0;
+    m_soundEnd = 0;
+}
+
+void SpeechOutput::closeStream()
+{
+    if (m_output)
+        m_output->stop();
+    m_streamOpen = false;
+    m_streamWritten = 0;
+    m_soundEnd = 0;
+}
+
 void SpeechOutput::finishCurrent()
 {
     const quint64 id = m_playing->id;
-    dropCurrent();
+    ++m_generation;
+    m_serviceTimer.stop();
+    m_queue->release(m_playing->utterance);
+    m_playing.reset();
     Q_EMIT finished(id);
+    // Nothing was played in its place: the stream goes on with silence for a while.
+    if (!m_playing)
+        m_serviceTimer.start(0);
 }
 
-void SpeechOutput::dropCurrent()
+void SpeechOutput::dropCurrent(bool cut)
 {
     ++m_generation;
     m_serviceTimer.stop();
     if (m_playing && m_playing->utterance)
         m_queue->release(m_playing->utterance);
     m_playing.reset();
-    if (m_output)
-        m_output->stop();
+    m_following.reset();
+    if (cut)
+        closeStream();
 }

@@ -55,7 +55,7 @@ void SpeechSynthesisQueue::setPace(const SpeechPace& pace)
             return;
         m_pace = pace;
         for (Utterance& utterance : m_pending) {
-            if (!utterance->started)
+            if (!utterance->started || utterance->reserved)
                 continue;
             // A fresh copy waits for the synthesis thread; the old one stops where it is.
             auto again = std::make_shared<SynthesizedUtterance>();
@@ -89,6 +89,17 @@ SpeechSynthesisQueue::Utterance SpeechSynthesisQueue::take(quint64 id)
     }
     m_wake.notify_all();
     return taken;
+}
+
+SpeechSynthesisQueue::Utterance SpeechSynthesisQueue::reserve(quint64 id)
+{
+    const std::lock_guard lock(m_lock);
+    const auto found = std::find_if(m_pending.begin(), m_pending.end(),
+                                    [id](const Utterance& u) { return u->id == id; });
+    if (found == m_pending.end())
+        return {};
+    (*found)->reserved = true;
+    return *found;
 }
 
 void SpeechSynthesisQueue::release(const Utterance& utterance)

@@ -38,6 +38,10 @@ public:
     // The utterance id, now playing; utterances queued before it are dropped (their turn has
     // passed). Null when id was never queued.
     Utterance take(quint64 id);
+    // The queued utterance id, to be written out behind the one playing before its turn comes;
+    // it stays queued (take() still finds it) but keeps the pace it was synthesized at, since its
+    // first samples may already be on their way. Null when id is not queued.
+    Utterance reserve(quint64 id);
     // The playing utterance is over (heard to the end, or cut).
     void release(const Utterance& utterance);
     void clear();

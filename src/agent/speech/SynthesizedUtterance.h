@@ -22,10 +22,11 @@ struct SynthesizedUtterance
     qint64 base = 0;       // samples already heard and released from memory
     QList<SpeechMark> marks;
     QList<SpeechWord> words;
-    qint64 played = 0;    // position heard, reported by the player
-    bool started = false; // the synthesis thread has taken it
-    bool done = false;    // synthesis has ended (complete or stopped)
-    bool dropped = false; // nobody will play it: stop synthesizing
+    qint64 played = 0;     // position heard, reported by the player
+    bool started = false;  // the synthesis thread has taken it
+    bool done = false;     // synthesis has ended (complete or stopped)
+    bool dropped = false;  // nobody will play it: stop synthesizing
+    bool reserved = false; // being written out behind the utterance playing: keeps its pace
 
     qint64 synthesizedEnd() const { return base + samples.size(); }
 };
