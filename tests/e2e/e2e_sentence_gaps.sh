@@ -53,8 +53,10 @@ read_aloud() {
     python3 "$here/sentence_gaps.py" "$work/heard-$1-$2.wav" --shortest 600
 }
 
+# FAVOLINO_GAP_PAUSES chooses the pauses tried (the PipeWire run tries the default one only).
+read -r -a pauses <<<"${FAVOLINO_GAP_PAUSES:-1000 2000}"
 declare -A gaps
-for pause in 1000 2000; do
+for pause in "${pauses[@]}"; do
     for latency in 10 default; do
         gaps[$latency-$pause]="$(read_aloud "$latency" "$pause")"
         echo "pause $pause ms, monitor read at $latency: silences ${gaps[$latency-$pause]:-none} ms"
@@ -62,22 +64,22 @@ for pause in 1000 2000; do
 done
 
 # Three silences between four sentences (the closing remarks follow after more than a pause).
-python3 - "${gaps[10-1000]}" "${gaps[default-1000]}" "${gaps[10-2000]}" "${gaps[default-2000]}" <<'CHECK' || failures=$((failures + 1))
+runs=()
+for pause in "${pauses[@]}"; do runs+=("$pause" "${gaps[10-$pause]}" "${gaps[default-$pause]}"); done
+python3 - "${runs[@]}" <<'CHECK' || failures=$((failures + 1))
 import sys
-runs = [[int(ms) for ms in run.split()][:3] for run in sys.argv[1:]]
-names = ["10 ms, 1 s", "default, 1 s", "10 ms, 2 s", "default, 2 s"]
-bad = [name for name, run in zip(names, runs) if len(run) < 3]
-if bad:
-    sys.exit("FAIL: fewer than three silences between sentences in " + ", ".join(bad))
+arguments = sys.argv[1:]
 faults = []
-for first, second, pause in ((0, 1, "1 s"), (2, 3, "2 s")):
-    for a, b in zip(runs[first], runs[second]):
-        if abs(a - b) > 60:
-            faults.append(f"pause {pause}: {a} ms read every 10 ms, {b} ms at the default")
-for run, pause in ((0, 1000), (1, 1000), (2, 2000), (3, 2000)):
-    for gap in runs[run]:
-        if abs(gap - pause) > 60:
-            faults.append(f"{names[run]}: {gap} ms of silence for a pause of {pause} ms")
+for at in range(0, len(arguments), 3):
+    pause = int(arguments[at])
+    fast, default = ([int(ms) for ms in run.split()][:3] for run in arguments[at + 1:at + 3])
+    for name, run in (("read every 10 ms", fast), ("read at the default", default)):
+        if len(run) < 3:
+            faults.append(f"pause {pause} ms, {name}: fewer than three silences between sentences")
+        faults += [f"pause {pause} ms, {name}: {gap} ms of silence"
+                   for gap in run if abs(gap - pause) > 60]
+    faults += [f"pause {pause} ms: {a} ms read every 10 ms, {b} ms at the default"
+                for a, b in zip(fast, default) if abs(a - b) > 60]
 for fault in faults:
     print("FAIL:", fault)
 sys.exit(1 if faults else 0)
