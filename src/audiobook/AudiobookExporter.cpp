@@ -4,13 +4,11 @@
 #include "agent/speech/EspeakSynthesizer.h"
 #include "agent/speech/PacedVoice.h"
 #include "audiobook/ChapterSplitter.h"
+#include "audiobook/TemporaryAudioFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,7 +22,7 @@ struct OutputFile
     QString chapterTitle;
     AudioTags tags;
     ReadingScript script;
-    std::unique_ptr<QTemporaryFile> temporary;
+    std::unique_ptr<TemporaryAudioFile> temporary;
 };
 
 QString shown(const QString& path)
@@ -38,18 +36,6 @@ AudiobookResult failed(const QString& message)
     result.outcome = AudiobookResult::Outcome::Failed;
     result.message = message;
     return result;
-}
-
-// A file in the target folder that nobody else can take, removed again unless it is renamed.
-std::unique_ptr<QTemporaryFile> temporaryBeside(const QString& finalPath)
-{
-    const QFileInfo target(finalPath);
-    auto file = std::make_unique<QTemporaryFile>(
-        target.dir().filePath(u"."_s + target.completeBaseName() + u".XXXXXX.part"_s));
-    if (!file->open())
-        return nullptr;
-    file->close(); // the name stays taken; the writer opens it by name
-    return file;
 }
 
 } // namespace
@@ -126,15 +112,15 @@ AudiobookResult AudiobookExporter::run(const AudiobookRequest& request,
     std::chrono::nanoseconds encoding{0};
 
     for (OutputFile& output : outputs) {
-        output.temporary = temporaryBeside(output.finalPath);
-        if (!output.temporary) {
+        output.temporary = std::make_unique<TemporaryAudioFile>(output.finalPath);
+        if (!output.temporary->create()) {
             return failed(
                 u"Impossibile salvare \"%1\": nella cartella \"%2\" non si può scrivere."_s.arg(
                     shown(output.finalPath), shown(QFileInfo(output.finalPath).absolutePath())));
         }
         const std::unique_ptr<AudioFileWriter> writer = m_makeWriter();
         const QString writeFailure = u"Impossibile salvare \"%1\": %2"_s;
-        if (!writer->open(output.temporary->fileName(), *format, EspeakSynthesizer::sampleRate,
+        if (!writer->open(output.temporary->writePath(), *format, EspeakSynthesizer::sampleRate,
                           output.tags))
             return failed(writeFailure.arg(shown(output.finalPath), writer->errorString()));
 
@@ -174,17 +160,11 @@ AudiobookResult AudiobookExporter::run(const AudiobookRequest& request,
     }
 
     for (OutputFile& output : outputs) {
-        output.temporary->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        // rename() replaces a file of the same name in one step: the old one stays until the
-        // new one is complete.
-        if (std::rename(QFile::encodeName(output.temporary->fileName()).constData(),
-                        QFile::encodeName(output.finalPath).constData()) != 0) {
-            // Those already renamed are complete files and stay.
+        if (!output.temporary->commit()) {
+            // Those already committed are complete files and stay.
             return failed(u"Impossibile salvare \"%1\": il file non si può sostituire."_s.arg(
                 shown(output.finalPath)));
         }
-        output.temporary->setAutoRemove(false);
         result.files.append(output.finalPath);
     }
     result.outcome = AudiobookResult::Outcome::Finished;

@@ -16,9 +16,9 @@
 // the same speech script (PrepareText), each entry of the script is spoken by the same synthesis
 // with the voice at the reading's pace, and its sound goes into the audio file as it comes, so
 // memory holds a piece of a sentence, never the book. The character's remarks (greeting, closing
-// phrases) are not part of a script and so are not saved. Each file is written under a temporary
-// name in the target folder and takes its real name only when the whole export has succeeded;
-// cancelled or failed, every temporary file is removed. Runs on the caller's thread, blocking;
+// phrases) are not part of a script and so are not saved. Each file is written as a
+// TemporaryAudioFile and takes its real name only when the whole export has succeeded;
+// cancelled, failed or killed, it leaves nothing behind. Runs on the caller's thread, blocking;
 // the windows run it on a worker thread and the command line on its own.
 class AudiobookExporter
 {

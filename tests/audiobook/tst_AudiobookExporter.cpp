@@ -112,7 +112,7 @@ private Q_SLOTS:
     void eachFormatDecodesAsMonoAsLongAsTheReading_data();
     void eachFormatDecodesAsMonoAsLongAsTheReading();
     void theStoryNameGivesTitleAndAuthor();
-    void cancellingLeavesNoFile();
+    void cancellingLeavesNoFileAndTheOlderOneAsItWas();
     void failuresAreToldInItalianAndLeaveNoFile_data();
     void failuresAreToldInItalianAndLeaveNoFile();
     void aFilePerChapterNamesEachChapter();
@@ -186,9 +186,13 @@ void TestAudiobookExporter::theStoryNameGivesTitleAndAuthor()
     QCOMPARE(decoded.artist, u"Nonna Lù"_s);
 }
 
-void TestAudiobookExporter::cancellingLeavesNoFile()
+void TestAudiobookExporter::cancellingLeavesNoFileAndTheOlderOneAsItWas()
 {
     QTemporaryDir folder;
+    QFile older(folder.filePath(u"faro.ogg"_s));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("vecchio");
+    older.close();
     std::atomic_bool cancel{false};
     int sentences = 0;
     const AudiobookResult result =
@@ -199,7 +203,10 @@ void TestAudiobookExporter::cancellingLeavesNoFile()
                            });
     QCOMPARE(result.outcome, AudiobookResult::Outcome::Cancelled);
     QCOMPARE(sentences, 2);
-    QCOMPARE(filesIn(folder.path()), QStringList());
+    // The older file of the same name is left as it was, and nothing else is there.
+    QCOMPARE(filesIn(folder.path()), QStringList{u"faro.ogg"_s});
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("vecchio"));
 }
 
 void TestAudiobookExporter::failuresAreToldInItalianAndLeaveNoFile_data()

@@ -3,7 +3,7 @@
 # OGG Vorbis lasts as long as the same story saved as WAV (whose length is its exact sample
 # count), the progress is printed, and the failures end with a non-zero status and an Italian
 # message, leaving no file behind: a missing story, an unknown extension, a folder that cannot
-# be written to, a wrong number of arguments, and an export interrupted with Ctrl+C.
+# be written to, a wrong number of arguments, an export interrupted with Ctrl+C and one killed.
 set -uo pipefail
 
 program="$FAVOLINO_BIN/favolino"
@@ -64,8 +64,8 @@ expect_failure 2 'Uso: favolino --esporta STORIA FILE_AUDIO' "$story"
 # Interrupted: a long book, stopped as soon as it has begun to write.
 timeout 300 "$program" --esporta "$long_story" "$work/out/eroi.ogg" >"$work/int.txt" 2>&1 &
 exporter=$!
-for _ in $(seq 1 100); do
-    ls -A "$work/out" | grep -q '\.part$' && break
+for _ in $(seq 1 200); do
+    grep -q '%' "$work/int.txt" && break
     sleep 0.05
 done
 kill -INT "$exporter"
@@ -74,6 +74,17 @@ status=$?
 [ "$status" -eq 130 ] || fail "an interrupted export ended with $status: $(cat "$work/int.txt")"
 grep -q 'interrotto' "$work/int.txt" || fail "an interrupted export said: $(cat "$work/int.txt")"
 ls -A "$work/out" | grep -q 'eroi' && fail "an interrupted export left: $(ls -A "$work/out")"
+
+# Killed outright: the file being written has no name yet, so nothing is left either.
+timeout 300 "$program" --esporta "$long_story" "$work/out/eroi.mp3" >"$work/kill.txt" 2>&1 &
+exporter=$!
+for _ in $(seq 1 200); do
+    grep -q '%' "$work/kill.txt" && break
+    sleep 0.05
+done
+kill -KILL "$exporter"
+wait "$exporter" 2>/dev/null
+[ "$(ls -A "$work/out")" = "$(printf 'faro.ogg\nfaro.wav')" ] || fail "a killed export left: $(ls -A "$work/out")"
 
 [ "$failures" -eq 0 ] && echo "PASS" && exit 0
 exit 1

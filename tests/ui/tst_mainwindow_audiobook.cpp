@@ -25,7 +25,9 @@ struct AudiobookRig : MainWindowRig
     StoryAudioSaver* saver = nullptr;
     std::optional<AudiobookTarget> dialogAnswer;
     QStringList suggested;
+    // Filled on the export's thread: read only once the export has ended.
     std::shared_ptr<QStringList> spoken = std::make_shared<QStringList>();
+    std::shared_ptr<std::atomic_int> pieces = std::make_shared<std::atomic_int>(0);
     bool endless = false;
 
     bool openWithSaver()
@@ -44,17 +46,18 @@ struct AudiobookRig : MainWindowRig
 
     SpeechSynthesis synthesis()
     {
-        return
-            [spoken = spoken, endless = endless](const QString& text, const VoiceSettings&,
-                                                 const EspeakSynthesizer::ChunkHandler& handler) {
-                spoken->append(text);
-                const QList<qint16> piece(samplesPerEntry, 1000);
-                do {
-                    if (!handler(piece.constData(), piece.size(), {}, {}))
-                        return false;
-                } while (endless);
-                return true;
-            };
+        return [spoken = spoken, pieces = pieces,
+                endless = endless](const QString& text, const VoiceSettings&,
+                                   const EspeakSynthesizer::ChunkHandler& handler) {
+            spoken->append(text);
+            const QList<qint16> piece(samplesPerEntry, 1000);
+            do {
+                ++*pieces;
+                if (!handler(piece.constData(), piece.size(), {}, {}))
+                    return false;
+            } while (endless);
+            return true;
+        };
     }
 
     void select(const QString& name)
@@ -147,7 +150,7 @@ void TestMainWindowAudiobook::annullaStopsTheExportAndLeavesNoFile()
     rig.messages.clear();
     QSignalSpy ended(rig.saver, &StoryAudioSaver::exportEnded);
     rig.saver->action()->trigger();
-    QVERIFY(QTest::qWaitFor([&] { return !rig.filesIn(out.path()).isEmpty(); }));
+    QVERIFY(QTest::qWaitFor([&] { return rig.pieces->load() > 10; }));
     auto* annulla = rig.saver->progressDialog()->findChild<QPushButton*>(u"cmdAnnullaAudio"_s);
     QVERIFY(annulla);
     QCOMPARE(annulla->text(), u"Annulla"_s);

@@ -101,8 +101,10 @@ void StoryAudioSaver::save()
 
 void StoryAudioSaver::finish(const AudiobookResult& result)
 {
-    if (m_progress)
+    if (m_progress) {
+        m_progress->hide(); // before any message, which would otherwise show over it
         m_progress->deleteLater();
+    }
     m_progress = nullptr;
     if (m_task)
         m_task->deleteLater();
