@@ -66,6 +66,7 @@ QList<StoryChapter> ChapterSplitter::split(const QString& story, qsizetype minim
     QList<StoryChapter> chapters;
     StoryChapter current;
     qsizetype currentBody = 0;
+    bool titleOpen = false; // no text since the last heading: another one adds to the title
     qsizetype start = 0;
     while (start < story.size()) {
         qsizetype end = story.indexOf(u'\n', start);
@@ -77,10 +78,15 @@ QList<StoryChapter> ChapterSplitter::split(const QString& story, qsizetype minim
                 current = {};
                 currentBody = 0;
             }
-            if (current.title.isEmpty() && currentBody < minimumLength)
-                current.title = line.trimmed().toString();
-        } else {
+            const QString heading = line.trimmed().toString();
+            if (titleOpen && !current.title.isEmpty())
+                current.title += u" - "_s + heading;
+            else if (current.title.isEmpty())
+                current.title = heading;
+            titleOpen = true;
+        } else if (!isBlank(line)) {
             currentBody += bodyLength(line);
+            titleOpen = false;
         }
         current.text += line;
         start = end;

@@ -10,9 +10,10 @@
 // Cuts a story into chapters for "un file per capitolo". A chapter begins at a heading: a line
 // that begins with "Capitolo" (any letter case), or a short line written in capitals
 // ("LA FAMIGLIA MORANDI."). Headings that come before a chapter has much text of its own (a
-// title page, "CAPITOLO I" followed by its name) stay in the chapter under way; the first such
-// heading names it. A heading with nothing after it stays in the chapter before. The chapters'
-// texts put together give the story back unchanged; a story without headings is one chapter.
+// title page) stay in the chapter under way; the first such heading names it, together with
+// those right after it ("CAPITOLO I - LA PARTENZA"). A heading with nothing after it stays in the
+// chapter before. The chapters' texts put together give the story back unchanged; a story without
+// headings is one chapter.
 class ChapterSplitter
 {
 public:

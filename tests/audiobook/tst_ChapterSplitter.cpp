@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audiobook/ChapterSplitter.h"
 
+#include "core/text/TextFileReader.h"
+
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,6 +17,7 @@ private Q_SLOTS:
     void theChaptersPutTogetherGiveTheStoryBack();
     void headingsAreRecognised_data();
     void headingsAreRecognised();
+    void aRealBookIsCutAtItsChapterTitles();
     void chapterFilesAreNumberedAndNamed_data();
     void chapterFilesAreNumberedAndNamed();
 };
@@ -43,9 +46,13 @@ void TestChapterSplitter::headingsStartChapters_data()
         << u"IL LUPO.\n\n"_s + paragraph(u"Il lupo uscì"_s) + u"\n  LA VOLPE\n\n"_s +
                paragraph(u"La volpe tornò"_s)
         << QStringList{u"IL LUPO."_s, u"LA VOLPE"_s};
-    QTest::newRow("a heading right after another stays in the same chapter")
-        << u"CAPITOLO I\nLA PARTENZA\n"_s + paragraph(u"Il lupo uscì"_s) + u"CAPITOLO II\n"_s +
+    QTest::newRow("a heading right after another adds to its title")
+        << u"CAPITOLO I\n\nLA PARTENZA\n"_s + paragraph(u"Il lupo uscì"_s) + u"CAPITOLO II\n"_s +
                paragraph(u"La volpe tornò"_s)
+        << QStringList{u"CAPITOLO I - LA PARTENZA"_s, u"CAPITOLO II"_s};
+    QTest::newRow("a heading after a line of text stays in the chapter and leaves its title")
+        << u"CAPITOLO I\nPrima.\nLA PARTENZA\n"_s + paragraph(u"Il lupo uscì"_s) +
+               u"CAPITOLO II\n"_s + paragraph(u"La volpe tornò"_s)
         << QStringList{u"CAPITOLO I"_s, u"CAPITOLO II"_s};
     QTest::newRow("text before the first heading is a chapter of its own")
         << paragraph(u"C'era una volta un bosco"_s) + u"CAPITOLO I\n"_s +
@@ -99,6 +106,22 @@ void TestChapterSplitter::headingsAreRecognised()
     QFETCH(QString, line);
     QFETCH(bool, heading);
     QCOMPARE(ChapterSplitter::isHeading(line), heading);
+}
+
+void TestChapterSplitter::aRealBookIsCutAtItsChapterTitles()
+{
+    const std::optional<QString> book =
+        ReadTextFile(QStringLiteral(FAVOLINO_TESTDATA_DIR) +
+                     u"/texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s);
+    QVERIFY(book);
+    QStringList titles;
+    for (const StoryChapter& chapter : ChapterSplitter::split(*book))
+        titles.append(chapter.title);
+    for (const QString& title : {u"PICCOLI EROI - LA FAMIGLIA MORANDI."_s, u"GLI ESAMI."_s,
+                                 u"IL CIARLATANO."_s, u"EROISMO DI VITTORIO."_s})
+        QVERIFY2(titles.contains(title), qPrintable(title));
+    // The title page's lines (the town names under the publisher) make no chapters of their own.
+    QVERIFY(!titles.contains(u"TRIESTE"_s));
 }
 
 void TestChapterSplitter::chapterFilesAreNumberedAndNamed_data()
