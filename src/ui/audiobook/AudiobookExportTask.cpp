@@ -2,7 +2,6 @@
 #include "ui/audiobook/AudiobookExportTask.h"
 
 #include <QMetaObject>
-#include <QPointer>
 
 AudiobookExportTask::AudiobookExportTask(AudiobookExporter exporter, AudiobookRequest request,
                                          QObject* parent)
@@ -20,10 +19,10 @@ void AudiobookExportTask::start()
 {
     if (m_thread.joinable())
         return;
-    const QPointer<AudiobookExportTask> self(this);
-    m_thread = std::thread([this, self] {
+    // Whatever is posted back dies with this object, which joins the thread before it goes.
+    m_thread = std::thread([this] {
         const AudiobookResult result =
-            m_exporter.run(m_request, *m_cancel, [this, self](const AudiobookProgress& progress) {
+            m_exporter.run(m_request, *m_cancel, [this](const AudiobookProgress& progress) {
                 if (m_reportPending->exchange(true))
                     return;
                 QMetaObject::invokeMethod(
@@ -35,11 +34,6 @@ void AudiobookExportTask::start()
                     Qt::QueuedConnection);
             });
         QMetaObject::invokeMethod(
-            this,
-            [this, result] {
-                m_ended = true;
-                Q_EMIT ended(result);
-            },
-            Qt::QueuedConnection);
+            this, [this, result] { Q_EMIT ended(result); }, Qt::QueuedConnection);
     });
 }

@@ -23,7 +23,6 @@ public:
 
     void start();
     void cancel() { m_cancel->store(true); }
-    bool running() const { return m_thread.joinable() && !m_ended; }
 
 Q_SIGNALS:
     void progressed(const AudiobookProgress& progress);
@@ -36,5 +35,4 @@ private:
     // At most one progress report waits in the event loop at a time.
     std::shared_ptr<std::atomic_bool> m_reportPending = std::make_shared<std::atomic_bool>(false);
     std::thread m_thread;
-    bool m_ended = false;
 };
