@@ -191,7 +191,7 @@ void TestMainWindowAudiobook::noExportDuringAReading()
     QVERIFY(rig.suggested.isEmpty());
     QVERIFY(!rig.saver->exporting());
     QCOMPARE(rig.messages.size(), 1);
-    QVERIFY(rig.messages.first().second.contains(u"ferma prima la lettura"_s));
+    QVERIFY(rig.messages.first().second.contains(u"ferma prima la lettura con «Termina»"_s));
 }
 
 void TestMainWindowAudiobook::theSaveDialogOffersTheFormatsAndTheChapterBox()

@@ -61,7 +61,7 @@ void StoryAudioSaver::save()
     if (m_window.reading().ReadingActive() || m_window.reading().Preparing()) {
         tell(MessageIcon::Information,
              u"Durante la lettura non si può salvare una storia come audio: ferma prima la "
-             u"lettura con «Stop»."_s);
+             u"lettura con «Termina»."_s);
         return;
     }
     const QString story = QDir(m_window.textFolder()).filePath(selected.first()->text());

@@ -23,7 +23,7 @@ struct AudiobookResult;
 // (AudiobookSaveDialog), runs the export on a worker thread (AudiobookExportTask) behind a
 // progress window with "Annulla" (AudiobookProgressDialog), and tells the user how it ended. It
 // refuses while a reading is under way, since the two would speak with one voice library: the
-// user stops the reading first.
+// user ends the reading first ("Termina").
 class StoryAudioSaver : public QObject
 {
     Q_OBJECT
