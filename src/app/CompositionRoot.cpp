@@ -2,10 +2,12 @@
 #include "app/CompositionRoot.h"
 
 #include "agent/AnimatedAgent.h"
+#include "agent/speech/SpeechOutput.h"
 #include "agent/speech/VoiceDataCheck.h"
 #include "app/LockFileStartupServices.h"
 #include "app/PlatformFactories.h"
 #include "app/StoryHandoffServer.h"
+#include "audiobook/CharacterFileVoice.h"
 #include "core/reading/RandomInRange.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/Startup.h"
@@ -13,6 +15,8 @@
 #include "core/text/TextFileReader.h"
 #include "platform/qt/ThreadPoolRunner.h"
 #include "ui/about/FavolinoMessageBox.h"
+#include "ui/audiobook/AudiobookSaveDialog.h"
+#include "ui/audiobook/StoryAudioSaver.h"
 #include "ui/mainwindow/ReadingPlaceKeeper.h"
 #include "ui/mainwindow/StoryDropTarget.h"
 #include "ui/mainwindow/StoryFolderChooser.h"
@@ -88,6 +92,16 @@ int CompositionRoot::run(QApplication& application)
     new StoryFolderChooser(
         window, StoryFolderChooser::askWithDesktopDialog,
         [iniPath = state.IniPath](const QString& folder) { RememberStoryFolder(iniPath, folder); });
+    new StoryAudioSaver(
+        window,
+        [&state](QString* problem) {
+            return CharacterFileVoice(state.CharactersFolder, state.CharacterName, problem);
+        },
+        AudiobookSaveDialog::ask,
+        [](MessageIcon icon, const QString& text) {
+            return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
+        },
+        SpeechOutput::espeakSynthesis());
     QObject::connect(&handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
     window.show();
     const int status = application.exec();

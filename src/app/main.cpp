@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "agent/speech/VoiceDataCheck.h"
+#include "app/AudiobookCommand.h"
 #include "app/CompositionRoot.h"
 #include "core/startup/CommandLineOptions.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 
 #include <cstdio>
@@ -14,11 +16,16 @@ namespace {
 
 // "--help" and "--version" are answered before any window system is touched, so they also
 // work without a display.
-bool answeredOnTheTerminal(int argc, char* argv[])
+QStringList argumentsOf(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+bool answeredOnTheTerminal(const QStringList& arguments)
+{
     QString text;
     switch (RequestOf(arguments)) {
     case CommandLineRequest::Help:
@@ -28,6 +35,7 @@ bool answeredOnTheTerminal(int argc, char* argv[])
         text = VersionText(QStringLiteral(FAVOLINO_VERSION));
         break;
     case CommandLineRequest::Run:
+    case CommandLineRequest::Export:
         return false;
     }
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -38,11 +46,18 @@ bool answeredOnTheTerminal(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (answeredOnTheTerminal(argc, argv))
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (answeredOnTheTerminal(arguments))
         return 0;
     // Start-up's trial of the voice data, in a process of its own.
     if (argc == 2 && QString::fromLocal8Bit(argv[1]) == VoiceDataCheck::trialArgument)
         return VoiceDataCheck::speakTrialSentence();
+    // Saving a story as audio needs no display, no sound server and no running copy.
+    if (RequestOf(arguments) == CommandLineRequest::Export) {
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setApplicationName(u"Favolino"_s);
+        return AudiobookCommand::run(arguments.mid(1));
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Favolino"_s);
     QApplication::setApplicationVersion(QStringLiteral(FAVOLINO_VERSION));

@@ -39,6 +39,13 @@ void TestCommandLineOptions::recognisesTheOptions_data()
     QTest::newRow("a story's path starts the program")
         << QStringList{u"/tmp/Il lupo.txt"_s} << CommandLineRequest::Run;
     QTest::newRow("letter case counts") << QStringList{u"--HELP"_s} << CommandLineRequest::Run;
+    QTest::newRow("--esporta with a story and a file saves the story as audio")
+        << QStringList{u"--esporta"_s, u"Il lupo.txt"_s, u"lupo.ogg"_s}
+        << CommandLineRequest::Export;
+    QTest::newRow("--esporta alone is still an export, refused later for its arguments")
+        << QStringList{u"--esporta"_s} << CommandLineRequest::Export;
+    QTest::newRow("--esporta later on the line is part of a path")
+        << QStringList{u"Il"_s, u"--esporta"_s} << CommandLineRequest::Run;
 }
 
 void TestCommandLineOptions::recognisesTheOptions()

@@ -2,6 +2,7 @@
 #include "agent/speech/SpeechSynthesisQueue.h"
 
 #include "agent/speech/EspeakSynthesizer.h"
+#include "agent/speech/PacedVoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,9 +265,5 @@ bool SpeechSynthesisQueue::stillWantedLocked(const SynthesizedUtterance& job) co
 
 VoiceSettings SpeechSynthesisQueue::pacedLocked(const VoiceSettings& voice) const
 {
-    VoiceSettings paced = voice;
-    paced.rate = m_pace.scaledRate(voice.rate);
-    if (m_pace.sentencePauseMs != SpeechPace::defaultSentencePauseMs)
-        paced.sentencePauseMs = m_pace.sentencePauseMs;
-    return paced;
+    return PacedVoice(voice, m_pace);
 }

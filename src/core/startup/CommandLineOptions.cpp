@@ -15,12 +15,15 @@ CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName)
         return CommandLineRequest::Help;
     if (text == u"--version"_s)
         return CommandLineRequest::Version;
+    if (!argumentsAfterProgramName.isEmpty() && argumentsAfterProgramName.first() == ExportOption)
+        return CommandLineRequest::Export;
     return CommandLineRequest::Run;
 }
 
 QString HelpText()
 {
     return u"Uso: favolino [STORIA]\n"
+           u"     favolino --esporta STORIA FILE_AUDIO\n"
            u"Legge ad alta voce le storie con un personaggio animato.\n"
            u"\n"
            u"Senza argomenti apre la finestra con l'elenco delle storie (file .txt).\n"
@@ -28,9 +31,14 @@ QString HelpText()
            u"alla fine della lettura; se Favolino è già aperto, la storia viene letta\n"
            u"dalla finestra già aperta.\n"
            u"\n"
+           u"Con --esporta salva la STORIA come audiolibro nel FILE_AUDIO, con la voce\n"
+           u"del personaggio e le impostazioni di lettura scelte, senza aprire finestre;\n"
+           u"il formato segue l'estensione: .ogg (se manca), .opus, .mp3 o .wav.\n"
+           u"\n"
            u"Opzioni:\n"
            u"  -h, --help     mostra questo aiuto ed esce\n"
-           u"      --version  mostra la versione ed esce\n"_s;
+           u"      --version  mostra la versione ed esce\n"
+           u"      --esporta  salva una storia come file audio ed esce\n"_s;
 }
 
 QString VersionText(const QString& version)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The two conventions every command-line program keeps: "--help" (or "-h") and "--version" print
 // a short text in Italian and end the program before any window opens. A command line that names
@@ -13,7 +14,10 @@ enum class CommandLineRequest
     Run,     // start the program (with a story when the command line names one)
     Help,    // print HelpText() and end
     Version, // print VersionText() and end
+    Export,  // "--esporta STORIA FILE_AUDIO": save a story as audio, without any window
 };
+
+inline constexpr QStringView ExportOption = u"--esporta";
 
 CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName);
 
