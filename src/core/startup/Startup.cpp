@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/startup/Startup.h"
 
+#include "core/settings/SaveLeftovers.h"
 #include "core/startup/CommandLine.h"
 #include "core/startup/InstalledCharacters.h"
 #include "core/startup/ProgramPaths.h"
@@ -65,6 +66,7 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
     }
 
     state.IniPath = services.settingsPath(appFolder);
+    RemoveSaveLeftovers(state.IniPath); // of saves killed while this copy was not running
     state.CharactersFolder = charactersFolder;
     state.DataFolder = DataFolder(appFolder);
 
