@@ -96,7 +96,7 @@ void ReadingController::beginReading(PreparedText prepared)
     if (!m_autoStart && m_placeHooks.chooseStart && m_preparedStory) {
         const std::weak_ptr<int> lifetime = m_lifetime;
         const quint64 preparation = m_preparation;
-        start = m_placeHooks.chooseStart(*m_preparedStory, prepared.script.LastSentence);
+        start = m_placeHooks.chooseStart(*m_preparedStory, prepared.script);
         // While the question was open the window may have gone, gone elsewhere, or been handed
         // another story: this one does not begin behind the user's back.
         if (lifetime.expired() || preparation != m_preparation)
@@ -190,6 +190,8 @@ void ReadingController::ShowSentence(qint32 p)
     if (p > m_script.LastSentence || p < 0)
         return;
     m_view.setSentenceText(trimBlanks(SentenceOfEntry(m_script.SpeechScript.at(p))));
+    if (m_readingActive && p > 0 && m_story && !m_autoStart && m_placeHooks.reached)
+        m_placeHooks.reached(*m_story, p, m_script);
     if (p == 0 || m_progressIconId > 106)
         m_progressIconId = 103;
     if (m_lastShownSentence < p)
@@ -461,16 +463,16 @@ void ReadingController::goToSentence(qint32 sentence)
 
 void ReadingController::notePlace(bool finished)
 {
-    if (!m_readingActive || !m_story || !m_placeHooks.stopped)
+    if (!m_readingActive || !m_story || m_autoStart || !m_placeHooks.stopped)
         return;
     m_placeHooks.stopped(*m_story, finished ? std::nullopt : std::optional(m_currentSentence),
-                         m_script.LastSentence);
+                         m_script);
 }
 
 ReadingController::TextReader
 ReadingController::keyingReader(std::shared_ptr<std::optional<StoryKey>> key) const
 {
-    if (!m_placeHooks.chooseStart && !m_placeHooks.stopped)
+    if (m_autoStart || (!m_placeHooks.chooseStart && !m_placeHooks.stopped))
         return m_readText;
     return [reader = m_readText, key = std::move(key)](const QString& path) {
         std::optional<QString> text = reader ? reader(path) : std::nullopt;
