@@ -6,6 +6,7 @@
 #include "app/LockFileStartupServices.h"
 #include "app/PlatformFactories.h"
 #include "app/StoryHandoffServer.h"
+#include "app/TerminationSignal.h"
 #include "core/reading/RandomInRange.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/Startup.h"
@@ -89,6 +90,11 @@ int CompositionRoot::run(QApplication& application)
         window, StoryFolderChooser::askWithDesktopDialog,
         [iniPath = state.IniPath](const QString& folder) { RememberStoryFolder(iniPath, folder); });
     QObject::connect(&handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
+    // A shutdown or a kill mid-reading ends the program as "Esci" does, the place kept.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::received, &window, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignal::received, &application,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     const int status = application.exec();
     // A text still being read in the background is finished with before anything goes away.
