@@ -15,6 +15,7 @@
 #include "platform/qt/ThreadPoolRunner.h"
 #include "ui/about/FavolinoMessageBox.h"
 #include "ui/mainwindow/ReadingPlaceKeeper.h"
+#include "ui/mainwindow/ResumeQuestionBox.h"
 #include "ui/mainwindow/StoryDropTarget.h"
 #include "ui/mainwindow/StoryFolderChooser.h"
 #include "ui/mainwindow/StoryOpener.h"
@@ -81,8 +82,8 @@ int CompositionRoot::run(QApplication& application)
     if (!window.Form_Load())
         return 1;
     new ReadingPlaceKeeper(window, ReadingPlaceKeeper::userPlacesPath(),
-                           [](MessageIcon icon, const QString& text) {
-                               return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
+                           [&window](MessageIcon, const QString& text) {
+                               return ResumeQuestionBox::ask(window, text);
                            });
     auto* opener = new StoryOpener(window);
     new StoryDropTarget(window, *opener);

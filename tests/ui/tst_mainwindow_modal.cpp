@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the main window goes through while a modal window (Options, About) is open: minimised,
-// restored, full screen. No reading goes on behind a modal window, and closing it goes on once.
+// What the main window goes through while a modal window (Options, About) or the question of a
+// kept place is open: minimised, restored, full screen, closed. No reading goes on behind a
+// modal window, closing it goes on once, and the question keeps working and can be left.
 #include "fakes/MainWindowRig.h"
+#include "ui/mainwindow/ReadingPlaceKeeper.h"
+#include "ui/mainwindow/ResumeQuestionBox.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,6 +39,16 @@ int speakCount(FakeCharacter& character)
     return count;
 }
 
+// The question the keeper shows, found among the top-level widgets.
+QMessageBox* openQuestion()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestMainWindowModal : public QObject
@@ -43,6 +58,9 @@ class TestMainWindowModal : public QObject
 private Q_SLOTS:
     void noReadingGoesOnBehindAModalWindow_data();
     void noReadingGoesOnBehindAModalWindow();
+    void theQuestionSurvivesTheWindow_data();
+    void theQuestionSurvivesTheWindow();
+    void theWindowClosesWhileTheQuestionIsOpen();
 };
 
 void TestMainWindowModal::noReadingGoesOnBehindAModalWindow_data()
@@ -104,6 +122,118 @@ void TestMainWindowModal::noReadingGoesOnBehindAModalWindow()
     QVERIFY(rig.character().spoken().first().startsWith(u"Tre\\Mrk=3\\"_s));
     QVERIFY(rig.button(ReadingButton::Pausa)->isEnabled());
     QCOMPARE(rig.controls().lbCountFrasi->text(), u"2\n11"_s);
+}
+
+struct QuestionRig
+{
+    MainWindowRig rig;
+    QString places;
+
+    QuestionRig()
+    {
+        places = rig.folder.filePath(u"dati/reading-places"_s);
+        rig.addText(u"Lunga.txt"_s, Long);
+    }
+
+    // A window whose reading of Lunga was left at sentence 5, with the real question.
+    bool open()
+    {
+        if (!rig.open())
+            return false;
+        auto* keeper = new ReadingPlaceKeeper(*rig.window, places, {});
+        rig.read(u"Lunga.txt"_s);
+        for (qint32 mark = 1; mark <= 5; ++mark)
+            rig.agent().raiseBookmark(mark);
+        rig.button(ReadingButton::Termina)->click();
+        delete keeper;
+        new ReadingPlaceKeeper(*rig.window, places, [this](MessageIcon, const QString& text) {
+            return ResumeQuestionBox::ask(*rig.window, text);
+        });
+        return true;
+    }
+
+    qint32 kept() const { return ReadingPlaceBook::load(places).places().value(0).sentence; }
+};
+
+void TestMainWindowModal::theQuestionSurvivesTheWindow_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("counter"); // empty: no reading
+    QTest::newRow("minimised and restored, then Sì") << u"minimise"_s << u"Sì"_s << u"5\n11"_s;
+    QTest::newRow("minimised and restored, then No") << u"minimise"_s << u"No"_s << u"0\n11"_s;
+    QTest::newRow("full screen and back, then Sì") << u"full screen"_s << u"Sì"_s << u"5\n11"_s;
+    QTest::newRow("Esc") << QString() << u"Esc"_s << QString();
+    QTest::newRow("closed by its window's close box (Alt+F4)")
+        << QString() << u"close"_s << QString();
+    QTest::newRow("minimised and restored, then Esc") << u"minimise"_s << u"Esc"_s << QString();
+}
+
+void TestMainWindowModal::theQuestionSurvivesTheWindow()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, answer);
+    QFETCH(QString, counter);
+    QuestionRig question;
+    QVERIFY(question.open());
+    QCOMPARE(question.kept(), 5);
+    question.rig.character().clearCalls();
+
+    QString asked;
+    bool windowEnabledAfter = false;
+    QTimer::singleShot(0, question.rig.window.get(), [&] {
+        QMessageBox* box = openQuestion();
+        QVERIFY(box);
+        asked = box->text();
+        if (meanwhile == u"minimise"_s)
+            minimiseAndRestore(*question.rig.window);
+        else if (meanwhile == u"full screen"_s)
+            goFullScreenAndBack(*question.rig.window);
+        box = openQuestion();
+        QVERIFY2(box, "the question went away with the window");
+        if (answer == u"Sì"_s)
+            box->button(QMessageBox::Yes)->click();
+        else if (answer == u"No"_s)
+            box->button(QMessageBox::No)->click();
+        else if (answer == u"Esc"_s)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+    });
+    question.rig.read(u"Lunga.txt"_s);
+    windowEnabledAfter = question.rig.window->isEnabled();
+    QCOMPARE(asked, u"Vuoi riprendere da «Sei»?"_s);
+    QVERIFY(windowEnabledAfter);
+    QVERIFY(!openQuestion());
+    if (counter.isEmpty()) {
+        QVERIFY(!question.rig.reading().ReadingActive());
+        QVERIFY(question.rig.character().spoken().isEmpty());
+        QCOMPARE(question.kept(), 5);
+        QVERIFY(question.rig.controls().cmdLeggiFile->isEnabled());
+        return;
+    }
+    QVERIFY(question.rig.reading().ReadingActive());
+    QCOMPARE(question.rig.controls().lbCountFrasi->text(), counter);
+    QCOMPARE(question.rig.character().spoken().size() > 0, true);
+}
+
+void TestMainWindowModal::theWindowClosesWhileTheQuestionIsOpen()
+{
+    QuestionRig question;
+    QVERIFY(question.open());
+    bool closeAccepted = false;
+    QTimer::singleShot(0, question.rig.window.get(), [&] {
+        QVERIFY(openQuestion());
+        // The window manager's close box reaches a window that is not blocked.
+        QVERIFY(!QGuiApplication::modalWindow());
+        closeAccepted = question.rig.window->close();
+    });
+    question.rig.read(u"Lunga.txt"_s);
+    QVERIFY(closeAccepted);
+    QVERIFY(question.rig.unloaded);
+    QVERIFY(!openQuestion());
+    QVERIFY(!question.rig.reading().ReadingActive());
+    QCOMPARE(question.kept(), 5);
 }
 
 QTEST_MAIN(TestMainWindowModal)

@@ -96,12 +96,17 @@ void ReadingController::beginReading(PreparedText prepared)
     if (!m_autoStart && m_placeHooks.chooseStart && m_preparedStory) {
         const std::weak_ptr<int> lifetime = m_lifetime;
         const quint64 preparation = m_preparation;
-        start = m_placeHooks.chooseStart(*m_preparedStory, prepared.script);
+        const std::optional<qint32> chosen =
+            m_placeHooks.chooseStart(*m_preparedStory, prepared.script);
         // While the question was open the window may have gone, gone elsewhere, or been handed
         // another story: this one does not begin behind the user's back.
         if (lifetime.expired() || preparation != m_preparation)
             return;
-        start = std::clamp<qint32>(start, 0, prepared.script.LastSentence);
+        if (!chosen) {
+            m_preparedStory.reset();
+            return;
+        }
+        start = std::clamp<qint32>(*chosen, 0, prepared.script.LastSentence);
     }
 
     m_charsPerPixel = static_cast<float>(m_textLength) / static_cast<float>(BarWidth);
@@ -484,8 +489,10 @@ ReadingController::keyingReader(std::shared_ptr<std::optional<StoryKey>> key) co
 
 void ReadingController::CancelPreparation()
 {
-    if (m_preparing)
-        m_interruptedPath = m_preparingPath;
+    // A text already prepared (its question open) is the user's to answer.
+    if (!m_preparing)
+        return;
+    m_interruptedPath = m_preparingPath;
     ++m_preparation;
     setPreparing(false);
 }
@@ -523,5 +530,6 @@ void ReadingController::releaseScript()
     notePlace(false); // the window closes in the middle of a reading
     m_script = ReadingScript{};
     CancelPreparation();
+    ++m_preparation; // an open question is no longer answered either
     m_interruptedPath.clear();
 }

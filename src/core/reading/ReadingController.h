@@ -37,12 +37,14 @@ public:
     // Where readings of a story begin, go and stop, for those who keep the place reached. None is
     // called in automatic mode, which neither asks nor changes a kept place.
     // chooseStart: the sentence (0 to the script's LastSentence) a story about to be read begins
-    // at; it may ask the user. reached: the reading under way shows sentence (1 or more).
-    // stopped: a reading has stopped at sentence, interrupted, or at its end when sentence is
-    // empty.
+    // at; it may ask the user, and nothing means the user chose neither (the story is then not
+    // read, and the window stays as it was). reached: the reading under way shows sentence (1 or
+    // more). stopped: a reading has stopped at sentence, interrupted, or at its end when sentence
+    // is empty.
     struct PlaceHooks
     {
-        std::function<qint32(const StoryKey& story, const ReadingScript& script)> chooseStart;
+        std::function<std::optional<qint32>(const StoryKey& story, const ReadingScript& script)>
+            chooseStart;
         std::function<void(const StoryKey& story, qint32 sentence, const ReadingScript& script)>
             reached;
         std::function<void(const StoryKey& story, std::optional<qint32> sentence,

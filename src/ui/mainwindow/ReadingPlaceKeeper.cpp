@@ -28,7 +28,7 @@ ReadingPlaceKeeper::ReadingPlaceKeeper(frmMain& window, QString path, MessageBox
     window.reading().setPlaceHooks(ReadingController::PlaceHooks{
         .chooseStart =
             [self](const StoryKey& story, const ReadingScript& script) {
-                return self ? self->chooseStart(story, script) : 0;
+                return self ? self->chooseStart(story, script) : std::optional<qint32>(0);
             },
         .reached =
             [self](const StoryKey& story, qint32 sentence, const ReadingScript& script) {
@@ -66,7 +66,8 @@ void ReadingPlaceKeeper::saveNow()
         m_book.save(m_path);
 }
 
-qint32 ReadingPlaceKeeper::chooseStart(const StoryKey& story, const ReadingScript& script)
+std::optional<qint32> ReadingPlaceKeeper::chooseStart(const StoryKey& story,
+                                                      const ReadingScript& script)
 {
     SentenceLeads leads(script);
     const std::optional<qint32> place =
@@ -77,7 +78,11 @@ qint32 ReadingPlaceKeeper::chooseStart(const StoryKey& story, const ReadingScrip
     const QString sentence = SentenceOfEntry(script.SpeechScript.at(*place));
     const QMessageBox::StandardButton answer =
         m_ask(MessageIcon::Question, ResumeQuestion(sentence));
-    return answer == QMessageBox::Yes ? *place : 0;
+    if (answer == QMessageBox::Yes)
+        return *place;
+    if (answer == QMessageBox::No)
+        return 0;
+    return std::nullopt;
 }
 
 QByteArray ReadingPlaceKeeper::leadOf(const ReadingScript& script, qint32 sentence)

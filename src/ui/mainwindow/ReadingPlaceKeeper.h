@@ -21,8 +21,8 @@ struct ReadingScript;
 // neither a closed window nor a shutdown loses it; a reading that comes to its end forgets it.
 // When the same story is read again (also moved, or with more written after the place) it asks
 // "Vuoi riprendere da «…»?" with the sentence's beginning, and the reading begins there on
-// "Sì". The rules of the book are ReadingPlaceBook's; when to ask (never in automatic mode) is
-// the reading's.
+// "Sì"; a question closed without an answer reads nothing and keeps the place. The rules of the
+// book are ReadingPlaceBook's; when to ask (never in automatic mode) is the reading's.
 class ReadingPlaceKeeper : public QObject
 {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     static constexpr int SaveIntervalMs = 400;
 
 private:
-    qint32 chooseStart(const StoryKey& story, const ReadingScript& script);
+    std::optional<qint32> chooseStart(const StoryKey& story, const ReadingScript& script);
     void sentenceReached(const StoryKey& story, qint32 sentence, const ReadingScript& script);
     void readingStopped(const StoryKey& story, std::optional<qint32> sentence,
                         const ReadingScript& script);
