@@ -4,6 +4,7 @@
 #include "core/ports/AgentCharacter.h"
 #include "core/reading/SpeechScriptBuilder.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -82,6 +83,8 @@ void ReadingController::StartReading(const QString& path)
 void ReadingController::beginReading(PreparedText prepared)
 {
     if (!prepared.readable) {
+        if (m_autoStart)
+            return refuseAutomaticStory(false);
         m_view.showError(u"Errore nella lettura o nella elaborazione del file"_s);
         return;
     }
@@ -89,6 +92,8 @@ void ReadingController::beginReading(PreparedText prepared)
     // Nothing has changed on screen yet, so a text without a single sentence is turned away
     // like an empty file.
     if (prepared.script.isEmpty()) {
+        if (m_autoStart)
+            return refuseAutomaticStory(true);
         m_view.showWarning(u"Il documento selezionato è vuoto\nselezionare un altro documento"_s);
         return;
     }
@@ -130,6 +135,23 @@ void ReadingController::beginReading(PreparedText prepared)
     SetControlState(10);
     if (start > 0)
         goToSentence(start);
+}
+
+// A desktop shortcut's story that cannot be read leaves nothing to do: the window has neither
+// a list nor a reading to offer, so the program says which file it was and ends.
+void ReadingController::refuseAutomaticStory(bool empty)
+{
+    const QFileInfo file(m_preparingPath);
+    const QString name = file.fileName().isEmpty() ? m_preparingPath : file.fileName();
+    QString text;
+    if (empty)
+        text = u"«%1» è vuoto: non c'è niente da leggere."_s.arg(name);
+    else if (file.isFile() && file.isReadable())
+        text = u"«%1» non è un testo: Favolino legge soltanto file di testo."_s.arg(name);
+    else
+        text = u"«%1» non si trova o non si può aprire."_s.arg(name);
+    m_view.showWarning(text);
+    m_view.closeProgram();
 }
 
 void ReadingController::setCharacter(AgentCharacter* character)

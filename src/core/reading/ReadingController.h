@@ -141,6 +141,7 @@ public:
 
 private:
     void beginReading(PreparedText prepared);
+    void refuseAutomaticStory(bool empty);
     void setPreparing(bool preparing);
     void speakClosingRemarks();
     qint32 seekTarget(double x) const;
