@@ -48,9 +48,6 @@ int CompositionRoot::run(QApplication& application)
         startup.showMessage(voiceProblem, MessageIcon::Critical);
         return 1;
     }
-    // Stories opened while this copy runs come in here; without the socket they are refused.
-    StoryHandoffServer handoff;
-    handoff.listen();
 
     const std::unique_ptr<SystemVolume> volume = makeSystemVolume();
     const std::unique_ptr<ScreenSaverInhibitor> screenSaver = makeScreenSaverInhibitor();
@@ -90,7 +87,10 @@ int CompositionRoot::run(QApplication& application)
     new StoryFolderChooser(
         window, StoryFolderChooser::askWithDesktopDialog,
         [iniPath = state.IniPath](const QString& folder) { RememberStoryFolder(iniPath, folder); });
-    QObject::connect(&handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
+    if (StoryHandoffServer* handoff = startup.handoffServer()) {
+        QObject::connect(handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
+        handoff->deliver();
+    }
     // A shutdown or a kill mid-reading ends the program as "Esci" does, the place kept.
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, &window, &QWidget::close);

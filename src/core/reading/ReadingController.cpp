@@ -4,6 +4,7 @@
 #include "core/ports/AgentCharacter.h"
 #include "core/reading/SpeechScriptBuilder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
@@ -51,6 +52,8 @@ ReadingController::ReadingController(ReadingView& view, TextReader readText,
 
 void ReadingController::StartReading(const QString& path)
 {
+    // Percent-encoded, so that any file name is one line of the log.
+    qCInfo(readingLog, "story %s", QFile::encodeName(path).toPercentEncoding("/").constData());
     notePlace(false); // another story in place of the one being read
     m_textLength = 0;
     StopSpeaking();
