@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -97,6 +98,8 @@ int CompositionRoot::run(QApplication& application)
     QObject::connect(&termination, &TerminationSignal::received, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
+    if (!state.OpenFile.isEmpty()) // "Apri con": as if chosen in the window
+        QTimer::singleShot(0, opener, [opener, path = state.OpenFile] { opener->open(path); });
     const int status = application.exec();
     // A text still being read in the background is finished with before anything goes away.
     QThreadPool::globalInstance()->waitForDone();

@@ -2,7 +2,9 @@
 # A shutdown in the middle of a reading keeps its place: while the reading goes on, with no
 # button pressed, the places file already holds a sentence reached; SIGTERM (what a shutdown or
 # "kill" sends) then ends the program cleanly (status 0, within a few seconds) with the place
-# kept, at least as far as before; the program started again asks to resume at "Leggi".
+# kept, at least as far as before; the program started again as the desktop's "Apri con" starts
+# it ("--apri" and the story's path) asks to resume at once, and Esc on the question reads
+# nothing and keeps the place.
 set -uo pipefail
 
 if [ -z "${DISPLAY:-}" ] || [ -z "${FAVOLINO_TEST_SINK:-}" ]; then
@@ -29,7 +31,7 @@ for i in $(seq 30); do printf 'Questa è la frase numero %d.\n' "$i"; done >"Il 
 
 leggi=(107 268) esci=(568 433)
 start_program() {
-    dbus-run-session "$program" >>"$work/out.txt" 2>&1 &
+    dbus-run-session "$program" "$@" >>"$work/out.txt" 2>&1 &
     pid=$!
     window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Favolino$' | head -1)"
     [ -n "$window" ] || { echo "FAIL: no main window"; exit 1; }
@@ -61,14 +63,16 @@ after="$(kept_sentence)"
 echo "kept after SIGTERM: sentence ${after:-none}"
 [ -n "$after" ] && [ -n "$while_reading" ] && [ "$after" -ge "$while_reading" ] ||
     fail "SIGTERM lost the place (${after:-none})"
-ls -a "$(dirname "$places")" | grep -q 'reading-places\.' && fail "a temporary places file was left"
+ls -a "$(dirname "$places")" 2>/dev/null | grep -q 'reading-places\.' &&
+    fail "a temporary places file was left"
 
-start_program
-click "${leggi[@]}"
+start_program --apri "$work/texts/Il conto.txt"
 question="$(timeout 10 xdotool search --sync --onlyvisible --name '^Favolino$' | grep -vx "$window" | head -1)"
-[ -n "$question" ] || fail "no question at Leggi after the SIGTERM"
+[ -n "$question" ] || fail "no question for the story opened with --apri"
+xdotool windowfocus --sync "${question:-0}" 2>/dev/null
 xdotool key Escape
-sleep 0.5
+sleep 2
+[ "$(kept_sentence)" = "$after" ] || fail "Esc on the question changed the place ($(kept_sentence))"
 click "${esci[@]}"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 

@@ -18,9 +18,22 @@ CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName)
     return CommandLineRequest::Run;
 }
 
+bool OpensInWindow(const QStringList& argumentsAfterProgramName)
+{
+    return argumentsAfterProgramName.size() >= 2 &&
+           argumentsAfterProgramName.first() == OpenInWindowOption &&
+           !FileExists(CommandLineText(argumentsAfterProgramName));
+}
+
+QStringList StoryArguments(const QStringList& argumentsAfterProgramName)
+{
+    return OpensInWindow(argumentsAfterProgramName) ? argumentsAfterProgramName.mid(1)
+                                                    : argumentsAfterProgramName;
+}
+
 QString HelpText()
 {
-    return u"Uso: favolino [STORIA]\n"
+    return u"Uso: favolino [--apri] [STORIA]\n"
            u"Legge ad alta voce le storie con un personaggio animato.\n"
            u"\n"
            u"Senza argomenti apre la finestra con l'elenco delle storie (file .txt).\n"
@@ -29,6 +42,8 @@ QString HelpText()
            u"dalla finestra già aperta.\n"
            u"\n"
            u"Opzioni:\n"
+           u"      --apri     apre la storia nella finestra, come se fosse stata scelta\n"
+           u"                 nell'elenco, e chiede se riprendere da dove si era arrivati\n"
            u"  -h, --help     mostra questo aiuto ed esce\n"
            u"      --version  mostra la versione ed esce\n"_s;
 }
