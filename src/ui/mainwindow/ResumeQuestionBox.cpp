@@ -24,6 +24,9 @@ QMessageBox::StandardButton ResumeQuestionBox::ask(QWidget& window, const QStrin
     window.setEnabled(false);
     box->setEnabled(true);
     box->show();
+    // A box that is not modal is not made the active window by itself: the keys are its.
+    box->raise();
+    box->activateWindow();
     loop.exec();
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     if (watcher.m_box) {
