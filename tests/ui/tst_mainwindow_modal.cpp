@@ -5,10 +5,13 @@
 #include "fakes/MainWindowRig.h"
 #include "ui/mainwindow/ReadingPlaceKeeper.h"
 #include "ui/mainwindow/ResumeQuestionBox.h"
+#include "ui/mainwindow/StoryOpener.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void theQuestionSurvivesTheWindow_data();
     void theQuestionSurvivesTheWindow();
     void theWindowClosesWhileTheQuestionIsOpen();
+    void aStoryHandedOverWaitsForTheAnswer();
 };
 
 void TestMainWindowModal::noReadingGoesOnBehindAModalWindow_data()
@@ -234,6 +238,29 @@ void TestMainWindowModal::theWindowClosesWhileTheQuestionIsOpen()
     QVERIFY(!openQuestion());
     QVERIFY(!question.rig.reading().ReadingActive());
     QCOMPARE(question.kept(), 5);
+}
+
+// A story opened from outside while the question is open (another "Apri con") is read once the
+// question has its answer, and does not leave the question behind it.
+void TestMainWindowModal::aStoryHandedOverWaitsForTheAnswer()
+{
+    QuestionRig question;
+    question.rig.addText(u"Breve.txt"_s, u"Altra storia.\nFine.\n"_s);
+    QVERIFY(question.open());
+    StoryOpener opener(*question.rig.window);
+    bool stillAsked = false;
+    QTimer::singleShot(0, question.rig.window.get(), [&] {
+        opener.open(QDir(question.rig.texts).filePath(u"Breve.txt"_s));
+        QTest::qWait(300);
+        stillAsked = openQuestion() != nullptr;
+        if (QMessageBox* box = openQuestion())
+            box->button(QMessageBox::Yes)->click();
+    });
+    question.rig.read(u"Lunga.txt"_s);
+    QVERIFY(stillAsked);
+    QCOMPARE(question.rig.controls().lbCountFrasi->text(), u"5\n11"_s);
+    QTRY_COMPARE(question.rig.controls().txtTestoLetto->toPlainText(), u"Altra storia"_s);
+    QVERIFY(!openQuestion());
 }
 
 QTEST_MAIN(TestMainWindowModal)
