@@ -7,6 +7,7 @@
 #include "app/LockFileStartupServices.h"
 #include "app/PlatformFactories.h"
 #include "app/StoryHandoffServer.h"
+#include "app/TerminationSignal.h"
 #include "audiobook/CharacterFileVoice.h"
 #include "core/reading/RandomInRange.h"
 #include "core/startup/ProgramPaths.h"
@@ -18,6 +19,7 @@
 #include "ui/audiobook/AudiobookSaveDialog.h"
 #include "ui/audiobook/StoryAudioSaver.h"
 #include "ui/mainwindow/ReadingPlaceKeeper.h"
+#include "ui/mainwindow/ResumeQuestionBox.h"
 #include "ui/mainwindow/StoryDropTarget.h"
 #include "ui/mainwindow/StoryFolderChooser.h"
 #include "ui/mainwindow/StoryOpener.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -50,9 +53,6 @@ int CompositionRoot::run(QApplication& application)
         startup.showMessage(voiceProblem, MessageIcon::Critical);
         return 1;
     }
-    // Stories opened while this copy runs come in here; without the socket they are refused.
-    StoryHandoffServer handoff;
-    handoff.listen();
 
     const std::unique_ptr<SystemVolume> volume = makeSystemVolume();
     const std::unique_ptr<ScreenSaverInhibitor> screenSaver = makeScreenSaverInhibitor();
@@ -84,8 +84,8 @@ int CompositionRoot::run(QApplication& application)
     if (!window.Form_Load())
         return 1;
     new ReadingPlaceKeeper(window, ReadingPlaceKeeper::userPlacesPath(),
-                           [](MessageIcon icon, const QString& text) {
-                               return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
+                           [&window](MessageIcon, const QString& text) {
+                               return ResumeQuestionBox::ask(window, text);
                            });
     auto* opener = new StoryOpener(window);
     new StoryDropTarget(window, *opener);
@@ -102,8 +102,18 @@ int CompositionRoot::run(QApplication& application)
             return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
         },
         SpeechOutput::espeakSynthesis());
-    QObject::connect(&handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
+    if (StoryHandoffServer* handoff = startup.handoffServer()) {
+        QObject::connect(handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
+        handoff->deliver();
+    }
+    // A shutdown or a kill mid-reading ends the program as "Esci" does, the place kept.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::received, &window, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignal::received, &application,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
+    if (!state.OpenFile.isEmpty()) // "Apri con": as if chosen in the window
+        QTimer::singleShot(0, opener, [opener, path = state.OpenFile] { opener->open(path); });
     const int status = application.exec();
     // A text still being read in the background is finished with before anything goes away.
     QThreadPool::globalInstance()->waitForDone();

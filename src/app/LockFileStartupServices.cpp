@@ -18,8 +18,12 @@ bool LockFileStartupServices::isAnotherInstanceRunning()
     m_lock = std::make_unique<QLockFile>(QDir(runtimeFolder()).filePath(u"favolino.lock"_s));
     // A lock is stale only when the copy that took it is no longer running, however old it is.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    if (m_lock->tryLock(0)) {
+        // Stories opened while this copy runs come in here; without the socket they are refused.
+        m_handoff = std::make_unique<StoryHandoffServer>();
+        m_handoff->listen();
         return false;
+    }
     // A folder where no lock can be written must not keep the program from starting.
     return m_lock->error() == QLockFile::LockFailedError;
 }

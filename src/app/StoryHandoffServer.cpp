@@ -5,8 +5,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,6 +16,8 @@ namespace {
 
 constexpr int connectTimeoutMs = 2000;
 constexpr int answerTimeoutMs = 5000;
+constexpr unsigned long retryPauseMs = 50;
+constexpr qsizetype maximumWaiting = 16;
 // A path longer than this is no path: the connection is dropped.
 constexpr qint64 longestLine = 64 * 1024;
 constexpr QByteArrayView answer = "ok\n";
@@ -53,21 +57,50 @@ void StoryHandoffServer::readFrom(QLocalSocket* socket)
             socket->abort();
         return;
     }
-    const QString path = QString::fromUtf8(socket->readLine()).chopped(1);
+    const QString path =
+        QFile::decodeName(QByteArray::fromPercentEncoding(socket->readLine().chopped(1)));
     socket->write(answer.data(), answer.size());
     socket->flush();
     socket->disconnectFromServer();
     if (!path.isEmpty())
+        announce(path);
+}
+
+void StoryHandoffServer::announce(const QString& path)
+{
+    if (!m_delivering) {
+        // A few are plenty: a flood of second copies must not grow the list without end.
+        if (m_waiting.size() < maximumWaiting)
+            m_waiting.append(path);
+        return;
+    }
+    Q_EMIT storyReceived(path);
+}
+
+void StoryHandoffServer::deliver()
+{
+    m_delivering = true;
+    const QStringList waiting = std::exchange(m_waiting, {});
+    for (const QString& path : waiting)
         Q_EMIT storyReceived(path);
 }
 
 bool StoryHandoffServer::send(const QString& path)
 {
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(connectTimeoutMs))
-        return false;
-    socket.write(QFileInfo(path).absoluteFilePath().toUtf8() + '\n');
+    // The running copy opens its socket in the same moment it takes the lock: a copy that sees
+    // the lock may be a moment early, and tries again for a little while.
+    const QDeadlineTimer connecting(connectTimeoutMs);
+    for (;;) {
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(int(connecting.remainingTime())))
+            break;
+        if (connecting.hasExpired())
+            return false;
+        QThread::msleep(retryPauseMs);
+    }
+    socket.write(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toPercentEncoding("/") +
+                 '\n');
     if (!socket.waitForBytesWritten(connectTimeoutMs))
         return false;
     const QDeadlineTimer deadline(answerTimeoutMs);

@@ -4,14 +4,17 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalSocket;
 
 // The running copy's ear for stories opened while it runs: a local socket in the user's runtime
 // folder, beside the lock that keeps the program to one copy. A second copy started with a story
-// sends the story's full path, one line of UTF-8, and waits for the answer "ok" before it ends;
-// the running copy answers as soon as it has the line and then announces the story. What to do
-// with the story is left to the window.
+// sends the story's full path as one line (the file name's bytes percent-encoded, so that any
+// name, line breaks included, arrives intact) and waits for the answer "ok" before it ends; the
+// running copy answers as soon as it has the line and then announces the story, or keeps it
+// until deliver() when the window is not ready yet. What to do with the story is left to the
+// window.
 class StoryHandoffServer : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,9 @@ public:
     // The socket's full path.
     static QString socketPath();
 
+    // From now on stories are announced as they come, those kept so far first.
+    void deliver();
+
 Q_SIGNALS:
     void storyReceived(const QString& path);
 
@@ -38,5 +44,9 @@ private:
     void accept();
     void readFrom(QLocalSocket* socket);
 
+    void announce(const QString& path);
+
     QLocalServer m_server;
+    bool m_delivering = false;
+    QStringList m_waiting;
 };

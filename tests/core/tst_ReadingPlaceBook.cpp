@@ -134,7 +134,10 @@ private Q_SLOTS:
         QTest::newRow("the text split into other sentences") << kept << 81 << -1;
         StoryKey moved = kept;
         moved.path = u"/s/altro/lupo.txt"_s;
-        QTest::newRow("the same text in another file") << moved << 80 << -1;
+        QTest::newRow("the same text moved to another folder") << moved << 80 << 17;
+        StoryKey movedAndEdited = edited;
+        movedAndEdited.path = moved.path;
+        QTest::newRow("another text in another folder") << movedAndEdited << 80 << -1;
     }
     void aPlaceCountsOnlyForTheSameText()
     {
@@ -148,6 +151,38 @@ private Q_SLOTS:
         // Through the file as well.
         const ReadingPlaceBook again = ReadingPlaceBook::fromBytes(book.toBytes());
         QCOMPARE(again.placeOf(readAgain, lastSentence).value_or(-1), expected);
+    }
+
+    // A text with more written after the place agrees with the kept one up to the place.
+    void aPlaceCountsForTheSameTextUpToIt_data()
+    {
+        QTest::addColumn<QByteArray>("leadAtPlace");
+        QTest::addColumn<qint32>("lastSentence");
+        QTest::addColumn<qint32>("expected"); // -1: no place offered
+        const QByteArray lead = QByteArray(40, 'c');
+        QTest::newRow("more sentences written after the place") << lead << 95 << 17;
+        QTest::newRow("the text changed before the place") << QByteArray(40, 'd') << 95 << -1;
+        QTest::newRow("the text cut before the place") << QByteArray() << 12 << -1;
+    }
+    void aPlaceCountsForTheSameTextUpToIt()
+    {
+        QFETCH(QByteArray, leadAtPlace);
+        QFETCH(qint32, lastSentence);
+        QFETCH(qint32, expected);
+        const StoryKey kept{.path = u"/s/lupo.txt"_s, .length = 1200, .digest = Digest};
+        ReadingPlaceBook book;
+        book.keep(kept, 17, 80, QByteArray(40, 'c'));
+        StoryKey grown = kept;
+        grown.length = 1500;
+        grown.digest = QByteArray(40, 'e');
+        const auto leadOf = [&](qint32 sentence) {
+            return sentence == 17 ? leadAtPlace : QByteArray(40, 'f');
+        };
+        QCOMPARE(book.placeOf(grown, lastSentence, leadOf).value_or(-1), expected);
+        const ReadingPlaceBook again = ReadingPlaceBook::fromBytes(book.toBytes());
+        QCOMPARE(again.placeOf(grown, lastSentence, leadOf).value_or(-1), expected);
+        // Without a lead the grown text is another text.
+        QCOMPARE(book.placeOf(grown, lastSentence).value_or(-1), -1);
     }
 
     void keepingNoPlaceForgetsTheStory_data()

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void withoutCharactersTheProgramEnds();
     void startsNormallyWithTheCharactersFound();
     void takesTheStoryFromTheCommandLine();
+    void aStoryOpenedWithApriGoesToTheWindow_data();
+    void aStoryOpenedWithApriGoesToTheWindow();
     void damagedCharactersAreNamedAndLeftOut_data();
     void damagedCharactersAreNamedAndLeftOut();
     void findsTheDataOfAnInstalledCopy();
@@ -256,6 +258,50 @@ void TestStartup::takesTheStoryFromTheCommandLine()
     QVERIFY(Main(m_services, {m_root->filePath(u"manca.txt"_s)}, missing));
     QVERIFY(!missing.AutoStart);
     QVERIFY(missing.AutoStartFile.isEmpty());
+}
+
+// "Apri con" gives "--apri" and the story: the window opens with it, as if chosen there, and
+// automatic mode (which neither asks nor keeps a place) is left to the program's own shortcuts.
+void TestStartup::aStoryOpenedWithApriGoesToTheWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "STORY" stands for the story's full path
+    QTest::addColumn<bool>("inWindow");
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("--apri and the story") << QStringList{u"--apri"_s, u"STORY"_s} << true << false;
+    QTest::newRow("the story alone, as a desktop shortcut gives it")
+        << QStringList{u"STORY"_s} << false << true;
+    QTest::newRow("--apri alone opens the window without a story")
+        << QStringList{u"--apri"_s} << false << false;
+    QTest::newRow("--apri and a file that is not there")
+        << QStringList{u"--apri"_s, u"MISSING"_s} << false << false;
+}
+
+void TestStartup::aStoryOpenedWithApriGoesToTheWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, inWindow);
+    QFETCH(bool, automatic);
+    createFile(m_services.folder + u"characters/Peedy.fav"_s);
+    const QString story = m_root->filePath(u"Il lupo e la gru.txt"_s);
+    createFile(story);
+    arguments.replaceInStrings(u"STORY"_s, story);
+    arguments.replaceInStrings(u"MISSING"_s, m_root->filePath(u"manca.txt"_s));
+
+    ProgramState state;
+    QVERIFY(Main(m_services, arguments, state));
+    QCOMPARE(state.OpenFile, inWindow ? story : QString());
+    QCOMPARE(state.AutoStart, automatic);
+    QCOMPARE(state.AutoStartFile, automatic ? story : QString());
+
+    // A second copy hands the story over without the option.
+    m_services.anotherInstance = true;
+    m_services.runningCopyTakesStories = true;
+    ProgramState second;
+    if (inWindow || automatic) {
+        QVERIFY(!Main(m_services, arguments, second));
+        QVERIFY(second.HandedOver);
+        QCOMPARE(m_services.handedOver, QStringList{story});
+    }
 }
 
 void TestStartup::findsTheDataOfAnInstalledCopy()

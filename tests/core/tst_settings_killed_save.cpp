@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A settings save killed at any moment (power cut, the program killed): a process that saves
 // in a loop is killed with SIGKILL at random points, hundreds of times. The file must always be
-// the old one or the new one: never torn, never empty, never gone.
+// the old one or the new one: never torn, never empty, never gone. A whole save of the Options
+// window, every key of it, is one such save: never some keys old and some new. The temporary
+// files that killed saves leave are cleared away at the next start.
+#include "core/settings/IniManager.h"
 #include "core/settings/PrivateProfileStore.h"
+#include "core/settings/ReadingOptions.h"
+#include "core/settings/SaveLeftovers.h"
+#include "core/settings/SettingsWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +17,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -45,6 +52,79 @@ QString valueOf(int version)
     }
 }
 
+const QStringList knownCharacters{u"Merlin"_s, u"Peedy"_s, u"Genie"_s, u"Robby"_s};
+
+// Two states of the Options window that differ in every key they save.
+struct OptionsVersion
+{
+    OptionsValues values;
+    ReadingOptions reading;
+};
+
+OptionsVersion optionsVersion(int version)
+{
+    OptionsVersion options;
+    const bool second = version == 1;
+    options.values.chkVisualizzaFumetto = second;
+    options.values.optLineBallon = second ? 2 : 0;
+    options.values.optChar = second ? 3 : 1;
+    options.values.chkSkipPresentazione = second;
+    options.values.HDimFont = second ? 20 : 10;
+    options.values.chkFullScreen = second;
+    options.values.ChkToken = {second, second, second};
+    options.reading.paragraphs = second ? ParagraphMode::Never : ParagraphMode::Always;
+    options.reading.speechRate = second ? 2 : -2;
+    options.reading.sentencePause = second ? 3000 : 250;
+    options.reading.highlightWord = !second;
+    return options;
+}
+
+bool saveOptions(const QString& path, int version)
+{
+    IniManager optionsIniFile;
+    optionsIniFile.setNome(path);
+    const OptionsVersion options = optionsVersion(version);
+    return SaveOptions(optionsIniFile, options.values, options.reading, knownCharacters);
+}
+
+// As saveForever, with the Options window's whole save ("Ok" or "Applica").
+[[noreturn]] void saveOptionsForever(const QString& path, int startedPipe)
+{
+    for (int i = 0;; ++i) {
+        if (!saveOptions(path, i % 2))
+            _exit(1);
+        if (i == 0 && write(startedPipe, "s", 1) != 1)
+            _exit(1);
+    }
+}
+
+// Runs saver in a child process and kills it at a random moment after its first save.
+bool killAmongSaves(const std::function<void(int)>& saver)
+{
+    int started[2];
+    if (pipe(started) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        saver(started[1]);
+    char signal = 0;
+    const bool firstSaveDone = read(started[0], &signal, 1) == 1;
+    close(started[0]);
+    close(started[1]);
+    const timespec pause{0, long(QRandomGenerator::global()->bounded(2000)) * 1000};
+    nanosleep(&pause, nullptr);
+    kill(child, SIGKILL);
+    int status = 0;
+    return waitpid(child, &status, 0) == child && firstSaveDone && WIFSIGNALED(status);
+}
+
+QStringList leftoversIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(u"Favolino.ini."_s);
+}
+
 void sleepMicroseconds(long microseconds)
 {
     const timespec pause{0, microseconds * 1000};
@@ -59,6 +139,8 @@ class TestSettingsKilledSave : public QObject
 
 private Q_SLOTS:
     void killedSaveLeavesOldOrNewFile();
+    void killedOptionsSaveLeavesOldOrNewSettings();
+    void leftoversOfKilledSavesAreRemovedAtStart();
 };
 
 void TestSettingsKilledSave::killedSaveLeavesOldOrNewFile()
@@ -114,6 +196,75 @@ void TestSettingsKilledSave::killedSaveLeavesOldOrNewFile()
     qInfo("300 saving processes killed among their saves; the file changed %d times; %lld "
           "unfinished temporary files left beside it",
           changedFile, static_cast<long long>(leftovers.size()));
+}
+
+void TestSettingsKilledSave::killedOptionsSaveLeavesOldOrNewSettings()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"Favolino.ini"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("; impostazioni di Favolino\r\n[Opzioni]\r\nNote=a mano\r\n");
+    }
+    QList<QByteArray> versions;
+    for (int version = 0; version < 2; ++version) {
+        QVERIFY(saveOptions(path, version));
+        versions.append(readBytes(path));
+    }
+
+    constexpr int rounds = 200;
+    int old = 0;
+    int fresh = 0;
+    int mixed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QByteArray before = readBytes(path);
+        QVERIFY2(killAmongSaves([&](int startedPipe) { saveOptionsForever(path, startedPipe); }),
+                 "the saving process stopped by itself: a save failed");
+        const QByteArray after = readBytes(path);
+        if (!versions.contains(after))
+            ++mixed;
+        else if (after == before)
+            ++old;
+        else
+            ++fresh;
+        // The file is made whole again for the next round.
+        if (!versions.contains(after))
+            QVERIFY(saveOptions(path, round % 2));
+    }
+    qInfo("%d Options saves killed: %d left the old settings, %d the new ones, %d a mix", rounds,
+          old, fresh, mixed);
+    QCOMPARE(mixed, 0);
+}
+
+void TestSettingsKilledSave::leftoversOfKilledSavesAreRemovedAtStart()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"Favolino.ini"_s);
+    QVERIFY(saveOptions(path, 0));
+    // Kill saves until some have left their temporary file behind.
+    for (int round = 0; round < 500 && leftoversIn(dir.path()).size() < 3; ++round)
+        QVERIFY(killAmongSaves([&](int startedPipe) { saveOptionsForever(path, startedPipe); }));
+    QVERIFY2(!leftoversIn(dir.path()).isEmpty(), "no killed save left a temporary file");
+    // Files of the user's that only look alike are not touched.
+    const QStringList others{u"Favolino.ini.bak"_s, u"Favolino.ini.backup"_s,
+                             u"Favolino.ini.1234567"_s, u"Favolino.txt"_s};
+    for (const QString& name : others) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray settings = readBytes(path);
+
+    RemoveSaveLeftovers(path);
+
+    QCOMPARE(
+        leftoversIn(dir.path()),
+        QStringList({u"Favolino.ini.1234567"_s, u"Favolino.ini.backup"_s, u"Favolino.ini.bak"_s}));
+    for (const QString& name : others)
+        QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+    QCOMPARE(readBytes(path), settings);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsKilledSave)

@@ -2,7 +2,7 @@
 # The place reached in a story is kept for the next run: a reading clicked on with "Leggi" is
 # left with "Esci" in the middle, the places file in the user's data folder then holds the
 # sentence reached (and the settings file does not); the program started again asks "Vuoi
-# riprendere dalla frase N?" at "Leggi", the answer "Sì" (Alt+S) starts the reading at that
+# riprendere da «…»?" at "Leggi", the answer "Sì" (Alt+S) starts the reading at that
 # sentence (the seek strip drawn up to it, the voice heard), and "Termina" keeps the new place.
 # Screenshots (the question, the resumed reading) are kept in FAVOLINO_E2E_KEEP when it is set.
 set -uo pipefail
@@ -60,7 +60,7 @@ stop_with_esci() {
     fi
 }
 # The sentence kept for the story, or nothing.
-kept_sentence() { awk -F '\t' 'NR > 1 && $5 ~ /Il%20conto\.txt$/ { print $1; exit }' "$places" 2>/dev/null; }
+kept_sentence() { awk -F '\t' 'NR > 1 && $NF ~ /Il%20conto\.txt$/ { print $1; exit }' "$places" 2>/dev/null; }
 loudness() {
     local rms=""
     for _ in 1 2; do

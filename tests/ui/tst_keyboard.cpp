@@ -73,6 +73,8 @@ private Q_SLOTS:
     void tabFollowsTheScreen();
     void returnPressesTheFocusedButtonAndReadsFromTheList();
     void theVolumeBarTakesTheFocusAndMovesWithTheArrows();
+    void aVolumeStepStartsFromTheLevelAnotherProgramSet_data();
+    void aVolumeStepStartsFromTheLevelAnotherProgramSet();
     void readingShortcutsWhereTheFocusLeavesTheKeys();
     void theListMenuOpensFromTheKeyboard();
     void theFocusRingFollowsTheFocus();
@@ -165,6 +167,39 @@ void TestKeyboard::theVolumeBarTakesTheFocusAndMovesWithTheArrows()
     const int louder = rig.volume.current;
     press(Qt::Key_PageDown); // a page towards the left end, as on any bar
     QVERIFY(rig.volume.current < louder);
+}
+
+void TestKeyboard::aVolumeStepStartsFromTheLevelAnotherProgramSet_data()
+{
+    QTest::addColumn<int>("percent"); // what another program set after the window opened
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("direction"); // -1 quieter, 1 louder
+    QTest::newRow("40 %, then an arrow to the left") << 40 << int(Qt::Key_Left) << -1;
+    QTest::newRow("40 %, then an arrow to the right") << 40 << int(Qt::Key_Right) << 1;
+    QTest::newRow("95 %, then a page towards silence") << 95 << int(Qt::Key_PageDown) << -1;
+    QTest::newRow("5 %, then a page towards full volume") << 5 << int(Qt::Key_PageUp) << 1;
+    QTest::newRow("100 %, then an arrow to the left") << 100 << int(Qt::Key_Left) << -1;
+}
+
+void TestKeyboard::aVolumeStepStartsFromTheLevelAnotherProgramSet()
+{
+    QFETCH(int, percent);
+    QFETCH(int, key);
+    QFETCH(int, direction);
+    MainWindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(activate(rig.window.get()));
+    VolumeBar* bar = rig.controls().Hvolume;
+    bar->setFocus(Qt::TabFocusReason);
+    const int set = rig.volume.high * percent / 100;
+    rig.volume.current = set;
+    press(key);
+    const int after = rig.volume.current;
+    // One step (a page at most) from where the other program left it, the way the key points.
+    QVERIFY2(direction < 0 ? after < set : after > set,
+             qPrintable(u"%1 after %2"_s.arg(after).arg(set)));
+    QVERIFY2(std::abs(after - set) <= rig.volume.high / 10 + 10,
+             qPrintable(u"%1 after %2"_s.arg(after).arg(set)));
 }
 
 void TestKeyboard::readingShortcutsWhereTheFocusLeavesTheKeys()

@@ -94,6 +94,10 @@ private Q_SLOTS:
     void aReadingThatEndsForgetsItsPlace();
     void anEditedStoryIsReadFromTheStart();
     void automaticModeAsksNothing();
+    void thePlaceIsWrittenAsTheReadingGoes();
+    void automaticModeKeepsThePlaceItFound();
+    void aChangedStoryIsOfferedWhenItsPlaceStillHolds_data();
+    void aChangedStoryIsOfferedWhenItsPlaceStillHolds();
     void aDamagedPlacesFileIsIgnored();
     void aStoryArrivingDuringTheQuestionTakesItsPlace();
 };
@@ -142,7 +146,7 @@ void TestMainWindowPlaces::anInterruptedReadingIsOfferedWhereItStopped()
     places.answer = answer;
     places.rig.character().clearCalls();
     places.rig.read(u"Lunga.txt"_s);
-    QCOMPARE(places.questions, QStringList{u"Vuoi riprendere dalla frase 5?"_s});
+    QCOMPARE(places.questions, QStringList{u"Vuoi riprendere da «Sei»?"_s});
     QVERIFY(places.rig.reading().ReadingActive());
     const QStringList spoken = places.rig.character().spoken();
     QVERIFY(!spoken.isEmpty());
@@ -231,6 +235,93 @@ void TestMainWindowPlaces::automaticModeAsksNothing()
     QVERIFY(places.rig.character().spoken().first().startsWith(u"Uno\\Mrk=1\\"_s));
 }
 
+// Nothing stops the reading: what is in the file is all a power cut or a kill would leave.
+void TestMainWindowPlaces::thePlaceIsWrittenAsTheReadingGoes()
+{
+    PlacesRig places;
+    QVERIFY(places.open());
+    places.rig.read(u"Lunga.txt"_s);
+    places.advanceTo(3);
+    QTRY_COMPARE(ReadingPlaceBook::load(places.places).places().value(0).sentence, 3);
+    places.advanceTo(8);
+    QTRY_COMPARE(ReadingPlaceBook::load(places.places).places().value(0).sentence, 8);
+    QVERIFY(places.rig.reading().ReadingActive());
+    QCOMPARE(ReadingPlaceBook::load(places.places).places().size(), 1);
+}
+
+// A reading started from a desktop shortcut neither asks nor changes the place an earlier
+// reading kept, however far it gets.
+void TestMainWindowPlaces::automaticModeKeepsThePlaceItFound()
+{
+    PlacesRig places;
+    QVERIFY(places.open());
+    places.rig.read(u"Lunga.txt"_s);
+    places.advanceTo(9);
+    places.rig.button(ReadingButton::Termina)->click();
+
+    places.rig.state.AutoStart = true;
+    places.rig.state.AutoStartFile = QDir(places.rig.texts).filePath(u"Lunga.txt"_s);
+    QVERIFY(places.restart());
+    places.rig.agent().raiseShow(places.rig.state.CharacterName);
+    QVERIFY(places.rig.reading().ReadingActive());
+    places.advanceTo(2);
+    QCOMPARE(places.counter(), u"2\n11"_s);
+    places.rig.window->close();
+    QVERIFY(places.rig.unloaded);
+
+    places.rig.state.AutoStart = false;
+    places.rig.state.AutoStartFile.clear();
+    QVERIFY(places.restart());
+    places.rig.read(u"Lunga.txt"_s);
+    QCOMPARE(places.questions, QStringList{u"Vuoi riprendere da «Dieci»?"_s});
+    QCOMPARE(places.counter(), u"9\n11"_s);
+}
+
+void TestMainWindowPlaces::aChangedStoryIsOfferedWhenItsPlaceStillHolds_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("question"); // empty: read from the start without a question
+    QTest::newRow("moved to another folder") << u"moved"_s << u"Vuoi riprendere da «Sei»?"_s;
+    QTest::newRow("a sentence added at the end") << u"added"_s << u"Vuoi riprendere da «Sei»?"_s;
+    QTest::newRow("a sentence after the place changed")
+        << u"changed after"_s << u"Vuoi riprendere da «Sei»?"_s;
+    QTest::newRow("a sentence before the place changed") << u"changed before"_s << QString();
+    QTest::newRow("the sentence reached changed") << u"changed at"_s << QString();
+}
+
+void TestMainWindowPlaces::aChangedStoryIsOfferedWhenItsPlaceStillHolds()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, question);
+    PlacesRig places;
+    QVERIFY(places.open());
+    places.rig.read(u"Lunga.txt"_s);
+    places.advanceTo(5);
+    places.rig.window->close();
+    QVERIFY(places.restart());
+
+    QString path = QDir(places.rig.texts).filePath(u"Lunga.txt"_s);
+    if (change == u"moved"_s) {
+        QVERIFY(QDir(places.rig.texts).mkdir(u"Letti"_s));
+        const QString moved = QDir(places.rig.texts).filePath(u"Letti/Lunga.txt"_s);
+        QVERIFY(QFile::rename(path, moved));
+        path = moved;
+    } else if (change == u"added"_s) {
+        places.rig.addText(u"Lunga.txt"_s, Long + u"Tredici.\n"_s);
+    } else if (change == u"changed after"_s) {
+        places.rig.addText(u"Lunga.txt"_s, QString(Long).replace(u"Otto."_s, u"Otto e mezzo."_s));
+    } else if (change == u"changed before"_s) {
+        places.rig.addText(u"Lunga.txt"_s, QString(Long).replace(u"Due."_s, u"Due e mezzo."_s));
+    } else {
+        places.rig.addText(u"Lunga.txt"_s, QString(Long).replace(u"Sei."_s, u"Sei e mezzo."_s));
+    }
+    places.rig.reading().StartReading(path);
+    QCOMPARE(places.questions, question.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(places.counter().section(u'\n', 0, 0), question.isEmpty() ? u"0"_s : u"5"_s);
+    QCOMPARE(places.rig.controls().txtTestoLetto->toPlainText(),
+             question.isEmpty() ? u"Uno"_s : u"Sei"_s);
+}
+
 void TestMainWindowPlaces::aDamagedPlacesFileIsIgnored()
 {
     PlacesRig places;
@@ -245,7 +336,7 @@ void TestMainWindowPlaces::aDamagedPlacesFileIsIgnored()
     places.advanceTo(3);
     places.rig.button(ReadingButton::Termina)->click();
     places.rig.read(u"Lunga.txt"_s);
-    QCOMPARE(places.questions, QStringList{u"Vuoi riprendere dalla frase 3?"_s});
+    QCOMPARE(places.questions, QStringList{u"Vuoi riprendere da «Quattro»?"_s});
 }
 
 void TestMainWindowPlaces::aStoryArrivingDuringTheQuestionTakesItsPlace()
@@ -270,7 +361,7 @@ void TestMainWindowPlaces::aStoryArrivingDuringTheQuestionTakesItsPlace()
     places.whileAsked = nullptr;
     places.rig.button(ReadingButton::Termina)->click();
     places.rig.read(u"Lunga.txt"_s);
-    QCOMPARE(places.questions.last(), u"Vuoi riprendere dalla frase 4?"_s);
+    QCOMPARE(places.questions.last(), u"Vuoi riprendere da «Cinque»?"_s);
 }
 
 QTEST_MAIN(TestMainWindowPlaces)

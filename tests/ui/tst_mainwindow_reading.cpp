@@ -77,6 +77,8 @@ private Q_SLOTS:
     void optionsWindowPausesAndResumes();
     void minimisingPausesAndHides_data();
     void minimisingPausesAndHides();
+    void anAutomaticStoryThatCannotBeReadIsNamedAndTheProgramEnds_data();
+    void anAutomaticStoryThatCannotBeReadIsNamedAndTheProgramEnds();
     void automaticStoryInterruptedWhilePreparedIsReadOnReturn_data();
     void automaticStoryInterruptedWhilePreparedIsReadOnReturn();
     void aboutDuringTheFarewellEndsTheProgramWhenClosed();
@@ -579,6 +581,42 @@ struct AutomaticRig
 };
 
 } // namespace
+
+void TestMainWindowReading::anAutomaticStoryThatCannotBeReadIsNamedAndTheProgramEnds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a picture renamed .txt")
+        << u"afl_not_kitty.png.renamed.txt"_s
+        << u"«afl_not_kitty.png.renamed.txt» non è un testo: Favolino legge soltanto file di "
+           u"testo."_s;
+    QTest::newRow("an empty file")
+        << u"empty.txt"_s << u"«empty.txt» è vuoto: non c'è niente da leggere."_s;
+    QTest::newRow("a byte-order mark alone")
+        << u"utf8-bom-only.txt"_s << u"«utf8-bom-only.txt» è vuoto: non c'è niente da leggere."_s;
+    QTest::newRow("a file that is not there")
+        << u"sparito.txt"_s << u"«sparito.txt» non si trova o non si può aprire."_s;
+}
+
+// Started by a desktop shortcut whose story cannot be read: the window has no list and no
+// reading to offer, so it says which file it was and closes.
+void TestMainWindowReading::anAutomaticStoryThatCannotBeReadIsNamedAndTheProgramEnds()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    MainWindowRig rig;
+    rig.runInBackground = RunOnThreadPool;
+    rig.state.AutoStart = true;
+    rig.state.AutoStartFile = QStringLiteral(FAVOLINO_TESTDATA_DIR "/bad/") + file;
+    QVERIFY(rig.open());
+    rig.agent().raiseShow(rig.state.CharacterName);
+    QTRY_VERIFY(!rig.reading().Preparing());
+    QCOMPARE(rig.messages.size(), 1);
+    QCOMPARE(rig.messages.first().first, MessageIcon::Warning);
+    QCOMPARE(rig.messages.first().second, message);
+    QTRY_VERIFY(rig.unloaded);
+    QVERIFY(!rig.window->isVisible());
+}
 
 void TestMainWindowReading::automaticStoryInterruptedWhilePreparedIsReadOnReturn_data()
 {

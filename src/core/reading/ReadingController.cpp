@@ -4,6 +4,8 @@
 #include "core/ports/AgentCharacter.h"
 #include "core/reading/SpeechScriptBuilder.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -50,6 +52,8 @@ ReadingController::ReadingController(ReadingView& view, TextReader readText,
 
 void ReadingController::StartReading(const QString& path)
 {
+    // Percent-encoded, so that any file name is one line of the log.
+    qCInfo(readingLog, "story %s", QFile::encodeName(path).toPercentEncoding("/").constData());
     notePlace(false); // another story in place of the one being read
     m_textLength = 0;
     StopSpeaking();
@@ -82,6 +86,8 @@ void ReadingController::StartReading(const QString& path)
 void ReadingController::beginReading(PreparedText prepared)
 {
     if (!prepared.readable) {
+        if (m_autoStart)
+            return refuseAutomaticStory(false);
         m_view.showError(u"Errore nella lettura o nella elaborazione del file"_s);
         return;
     }
@@ -89,6 +95,8 @@ void ReadingController::beginReading(PreparedText prepared)
     // Nothing has changed on screen yet, so a text without a single sentence is turned away
     // like an empty file.
     if (prepared.script.isEmpty()) {
+        if (m_autoStart)
+            return refuseAutomaticStory(true);
         m_view.showWarning(u"Il documento selezionato è vuoto\nselezionare un altro documento"_s);
         return;
     }
@@ -96,12 +104,17 @@ void ReadingController::beginReading(PreparedText prepared)
     if (!m_autoStart && m_placeHooks.chooseStart && m_preparedStory) {
         const std::weak_ptr<int> lifetime = m_lifetime;
         const quint64 preparation = m_preparation;
-        start = m_placeHooks.chooseStart(*m_preparedStory, prepared.script.LastSentence);
+        const std::optional<qint32> chosen =
+            m_placeHooks.chooseStart(*m_preparedStory, prepared.script);
         // While the question was open the window may have gone, gone elsewhere, or been handed
         // another story: this one does not begin behind the user's back.
         if (lifetime.expired() || preparation != m_preparation)
             return;
-        start = std::clamp<qint32>(start, 0, prepared.script.LastSentence);
+        if (!chosen) {
+            m_preparedStory.reset();
+            return;
+        }
+        start = std::clamp<qint32>(*chosen, 0, prepared.script.LastSentence);
     }
 
     m_charsPerPixel = static_cast<float>(m_textLength) / static_cast<float>(BarWidth);
@@ -125,6 +138,23 @@ void ReadingController::beginReading(PreparedText prepared)
     SetControlState(10);
     if (start > 0)
         goToSentence(start);
+}
+
+// A desktop shortcut's story that cannot be read leaves nothing to do: the window has neither
+// a list nor a reading to offer, so the program says which file it was and ends.
+void ReadingController::refuseAutomaticStory(bool empty)
+{
+    const QFileInfo file(m_preparingPath);
+    const QString name = file.fileName().isEmpty() ? m_preparingPath : file.fileName();
+    QString text;
+    if (empty)
+        text = u"«%1» è vuoto: non c'è niente da leggere."_s.arg(name);
+    else if (file.isFile() && file.isReadable())
+        text = u"«%1» non è un testo: Favolino legge soltanto file di testo."_s.arg(name);
+    else
+        text = u"«%1» non si trova o non si può aprire."_s.arg(name);
+    m_view.showWarning(text);
+    m_view.closeProgram();
 }
 
 void ReadingController::setCharacter(AgentCharacter* character)
@@ -190,6 +220,8 @@ void ReadingController::ShowSentence(qint32 p)
     if (p > m_script.LastSentence || p < 0)
         return;
     m_view.setSentenceText(trimBlanks(SentenceOfEntry(m_script.SpeechScript.at(p))));
+    if (m_readingActive && p > 0 && m_story && !m_autoStart && m_placeHooks.reached)
+        m_placeHooks.reached(*m_story, p, m_script);
     if (p == 0 || m_progressIconId > 106)
         m_progressIconId = 103;
     if (m_lastShownSentence < p)
@@ -461,16 +493,16 @@ void ReadingController::goToSentence(qint32 sentence)
 
 void ReadingController::notePlace(bool finished)
 {
-    if (!m_readingActive || !m_story || !m_placeHooks.stopped)
+    if (!m_readingActive || !m_story || m_autoStart || !m_placeHooks.stopped)
         return;
     m_placeHooks.stopped(*m_story, finished ? std::nullopt : std::optional(m_currentSentence),
-                         m_script.LastSentence);
+                         m_script);
 }
 
 ReadingController::TextReader
 ReadingController::keyingReader(std::shared_ptr<std::optional<StoryKey>> key) const
 {
-    if (!m_placeHooks.chooseStart && !m_placeHooks.stopped)
+    if (m_autoStart || (!m_placeHooks.chooseStart && !m_placeHooks.stopped))
         return m_readText;
     return [reader = m_readText, key = std::move(key)](const QString& path) {
         std::optional<QString> text = reader ? reader(path) : std::nullopt;
@@ -482,8 +514,10 @@ ReadingController::keyingReader(std::shared_ptr<std::optional<StoryKey>> key) co
 
 void ReadingController::CancelPreparation()
 {
-    if (m_preparing)
-        m_interruptedPath = m_preparingPath;
+    // A text already prepared (its question open) is the user's to answer.
+    if (!m_preparing)
+        return;
+    m_interruptedPath = m_preparingPath;
     ++m_preparation;
     setPreparing(false);
 }
@@ -521,5 +555,6 @@ void ReadingController::releaseScript()
     notePlace(false); // the window closes in the middle of a reading
     m_script = ReadingScript{};
     CancelPreparation();
+    ++m_preparation; // an open question is no longer answered either
     m_interruptedPath.clear();
 }

@@ -34,15 +34,21 @@ public:
         std::function<void(std::function<void()> work, std::function<void()> done)>;
     // A whole number from low to high (the choice of closing phrase).
     using RandomSource = std::function<qint32(qint32 low, qint32 high)>;
-    // Where readings of a story begin and stop, for those who keep the place reached.
-    // chooseStart: the sentence (0 to lastSentence) a story about to be read begins at; it may ask
-    // the user, and is never called in automatic mode. stopped: a reading has stopped at sentence,
-    // interrupted, or at its end when sentence is empty.
+    // Where readings of a story begin, go and stop, for those who keep the place reached. None is
+    // called in automatic mode, which neither asks nor changes a kept place.
+    // chooseStart: the sentence (0 to the script's LastSentence) a story about to be read begins
+    // at; it may ask the user, and nothing means the user chose neither (the story is then not
+    // read, and the window stays as it was). reached: the reading under way shows sentence (1 or
+    // more). stopped: a reading has stopped at sentence, interrupted, or at its end when sentence
+    // is empty.
     struct PlaceHooks
     {
-        std::function<qint32(const StoryKey& story, qint32 lastSentence)> chooseStart;
+        std::function<std::optional<qint32>(const StoryKey& story, const ReadingScript& script)>
+            chooseStart;
+        std::function<void(const StoryKey& story, qint32 sentence, const ReadingScript& script)>
+            reached;
         std::function<void(const StoryKey& story, std::optional<qint32> sentence,
-                           qint32 lastSentence)>
+                           const ReadingScript& script)>
             stopped;
     };
 
@@ -135,6 +141,7 @@ public:
 
 private:
     void beginReading(PreparedText prepared);
+    void refuseAutomaticStory(bool empty);
     void setPreparing(bool preparing);
     void speakClosingRemarks();
     qint32 seekTarget(double x) const;

@@ -10,7 +10,8 @@
 
 namespace {
 
-const QByteArray Header = QByteArrayLiteral("Favolino reading places 1");
+const QByteArray FirstHeader = QByteArrayLiteral("Favolino reading places 1");
+const QByteArray Header = QByteArrayLiteral("Favolino reading places 2");
 constexpr qsizetype DigestLength = 40;
 
 bool isDigest(const QByteArray& text)
@@ -29,12 +30,21 @@ std::optional<qint64> plainNumber(const QByteArray& text)
     return text.toLongLong();
 }
 
-std::optional<ReadingPlaceBook::Place> parsePlace(QByteArrayView line)
+// withLead: a line of the second format, with the lead before the path.
+std::optional<ReadingPlaceBook::Place> parsePlace(QByteArrayView line, bool withLead)
 {
     // Counted first: a long damaged line is not cut into thousands of pieces.
-    if (line.count('\t') != 4)
+    if (line.count('\t') != (withLead ? 5 : 4))
         return std::nullopt;
-    const QList<QByteArray> fields = line.toByteArray().split('\t');
+    QList<QByteArray> fields = line.toByteArray().split('\t');
+    QByteArray lead;
+    if (withLead) {
+        lead = fields.takeAt(4);
+        if (lead == "-")
+            lead.clear();
+        else if (!isDigest(lead))
+            return std::nullopt;
+    }
     const std::optional<qint64> sentence = plainNumber(fields.at(0));
     const std::optional<qint64> last = plainNumber(fields.at(1));
     const std::optional<qint64> length = plainNumber(fields.at(2));
@@ -51,6 +61,7 @@ std::optional<ReadingPlaceBook::Place> parsePlace(QByteArrayView line)
         .story = StoryKey{.path = path, .length = *length, .digest = fields.at(3)},
         .sentence = static_cast<qint32>(*sentence),
         .lastSentence = static_cast<qint32>(*last),
+        .lead = lead,
     };
 }
 
@@ -60,24 +71,40 @@ ReadingPlaceBook::ReadingPlaceBook(qsizetype capacity)
     : m_capacity(std::max<qsizetype>(capacity, 1))
 {}
 
-std::optional<qint32> ReadingPlaceBook::placeOf(const StoryKey& story, qint32 lastSentence) const
+std::optional<qint32> ReadingPlaceBook::placeOf(const StoryKey& story, qint32 lastSentence,
+                                                const LeadDigest& leadOf) const
 {
+    const auto sameText = [&](const Place& place) {
+        return place.story.length == story.length && place.story.digest == story.digest &&
+               place.lastSentence == lastSentence;
+    };
     for (const Place& place : m_places) {
         if (place.story.path != story.path)
             continue;
-        if (place.story == story && place.lastSentence == lastSentence)
+        if (sameText(place))
+            return place.sentence;
+        if (leadOf && !place.lead.isEmpty() && place.sentence <= lastSentence &&
+            leadOf(place.sentence) == place.lead)
             return place.sentence;
         return std::nullopt;
+    }
+    for (const Place& place : m_places) {
+        if (sameText(place))
+            return place.sentence;
     }
     return std::nullopt;
 }
 
-void ReadingPlaceBook::keep(const StoryKey& story, qint32 sentence, qint32 lastSentence)
+void ReadingPlaceBook::keep(const StoryKey& story, qint32 sentence, qint32 lastSentence,
+                            QByteArray lead)
 {
     forget(story.path);
     if (sentence < 1 || sentence > lastSentence)
         return;
-    m_places.prepend(Place{.story = story, .sentence = sentence, .lastSentence = lastSentence});
+    m_places.prepend(Place{.story = story,
+                           .sentence = sentence,
+                           .lastSentence = lastSentence,
+                           .lead = std::move(lead)});
     while (m_places.size() > m_capacity)
         m_places.removeLast();
 }
@@ -106,6 +133,7 @@ QByteArray ReadingPlaceBook::toBytes() const
         bytes += QByteArray::number(place.sentence) + '\t' +
                  QByteArray::number(place.lastSentence) + '\t' +
                  QByteArray::number(place.story.length) + '\t' + place.story.digest + '\t' +
+                 (place.lead.isEmpty() ? QByteArray("-") : place.lead) + '\t' +
                  place.story.path.toUtf8().toPercentEncoding("/") + '\n';
     }
     return bytes;
@@ -117,6 +145,7 @@ ReadingPlaceBook ReadingPlaceBook::fromBytes(const QByteArray& bytes, qsizetype 
     // Line by line, up to the places that fit: a file of millions of empty lines costs nothing.
     qsizetype from = 0;
     bool first = true;
+    bool withLead = true;
     while (from < bytes.size() && book.m_places.size() < book.m_capacity) {
         qsizetype end = bytes.indexOf('\n', from);
         if (end < 0)
@@ -127,10 +156,12 @@ ReadingPlaceBook ReadingPlaceBook::fromBytes(const QByteArray& bytes, qsizetype 
             line.chop(1);
         if (first) {
             // Another format, or none: nothing in it can be trusted to be a place.
-            if (line.trimmed() != Header)
+            const QByteArrayView header = line.trimmed();
+            if (header != Header && header != FirstHeader)
                 return book;
+            withLead = header == Header;
             first = false;
-        } else if (std::optional<Place> place = parsePlace(line)) {
+        } else if (std::optional<Place> place = parsePlace(line, withLead)) {
             book.add(std::move(*place));
         }
     }

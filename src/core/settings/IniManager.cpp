@@ -56,6 +56,11 @@ qint32 IniManager::Scrivi(const QString& chiave, const QString& Valore)
     return PrivateProfileStore(m_nome).writeString(m_sezione, chiave, Valore) ? 1 : 0;
 }
 
+qint32 IniManager::writeAll(const ProfileChanges& changes)
+{
+    return PrivateProfileStore(m_nome).writeStrings(changes) ? 1 : 0;
+}
+
 QString IniManager::Leggi(const QString& chiave, const QString& defaultValue) const
 {
     const auto value = PrivateProfileStore(m_nome).readString(m_sezione, chiave);

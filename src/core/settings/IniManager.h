@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class ProfileChanges;
+
 // Reads and writes one section of one settings file, key by key. It keeps nothing of the
 // file between calls: every call goes to the file through PrivateProfileStore, so what one
 // instance writes the next read of any instance sees. Failures never surface as errors: a
@@ -27,6 +29,10 @@ public:
     // Writes chiave=Valore into the section; nonzero on success, 0 when the file could not
     // be written (it is then left as it was).
     qint32 Scrivi(const QString& chiave, const QString& Valore);
+
+    // Every write of changes in one rewrite of the file (the sections are the changes' own, not
+    // sezione): nonzero when all of them are in the file, 0 when none is.
+    qint32 writeAll(const ProfileChanges& changes);
 
     // The key's value with surrounding blanks removed, or defaultValue when the file, the
     // section or the key is missing; either is cut to its first 254 characters.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/PrivateProfileStore.h"
 
+#include "core/settings/ProfileChanges.h"
 #include "core/settings/ProfileDocument.h"
 
 #include <QFile>
@@ -25,6 +26,20 @@ bool PrivateProfileStore::writeString(const QString& section, const QString& key
         return false;
     return change(
         [&](ProfileDocument& document) { return document.setValue(section, key, value); });
+}
+
+bool PrivateProfileStore::writeStrings(const ProfileChanges& changes)
+{
+    for (const auto& entry : changes.changes()) {
+        if (!ProfileDocument::canHold(entry.section, entry.key, entry.value))
+            return false;
+    }
+    return change([&](ProfileDocument& document) {
+        bool changed = false;
+        for (const auto& entry : changes.changes())
+            changed = document.setValue(entry.section, entry.key, entry.value) || changed;
+        return changed;
+    });
 }
 
 bool PrivateProfileStore::deleteSection(const QString& section)

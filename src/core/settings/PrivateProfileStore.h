@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class ProfileChanges;
 class ProfileDocument;
 
 // One settings (INI) file on disk, read whole on every call and never cached. A change is
@@ -25,6 +26,9 @@ public:
     // Each returns true when the file holds the requested state afterwards. A missing file is
     // created by writeString (its folder must exist); deleting from a missing file succeeds.
     bool writeString(const QString& section, const QString& key, const QString& value);
+    // All the writes in one rewrite of the file: afterwards it holds all of them or, when one
+    // cannot be held or the file cannot be written, none.
+    bool writeStrings(const ProfileChanges& changes);
     bool deleteSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);
 

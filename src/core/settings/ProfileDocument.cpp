@@ -179,7 +179,9 @@ bool ProfileDocument::setValue(const QString& section, const QString& key, const
         QByteArray replacement = ProfileText::encodeLine(nameOf(old) + u'=' + value);
         if (replacement == bytesOf(old))
             return false;
-        m_lines[index] = ownLine(std::move(replacement), LineKind::Key, old.lineBreak);
+        // A last line without a line break gets one once it is changed, as every written line.
+        const QByteArrayView lineBreak = old.lineBreak.isEmpty() ? "\r\n" : old.lineBreak;
+        m_lines[index] = ownLine(std::move(replacement), LineKind::Key, lineBreak);
         return true;
     }
     qsizetype insertAt = range->header + 1;

@@ -2,6 +2,7 @@
 #include "core/settings/ReadingOptions.h"
 
 #include "core/settings/IniManager.h"
+#include "core/settings/ProfileChanges.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/SettingsNumbers.h"
 
@@ -43,16 +44,20 @@ ReadingOptions ReadingOptions::read(const IniManager& iniFile)
 
 bool ReadingOptions::write(IniManager& iniFile) const
 {
-    bool saved = true;
-    const auto write = [&](const QString& key, const QString& value) {
-        saved = saved && iniFile.Scrivi(key, value) != 0;
-    };
-    write(SettingsKeys::ParagraphMode, QString::number(static_cast<int>(paragraphs)));
-    write(SettingsKeys::SmartSplitting, paragraphs == ParagraphMode::Never ? u"0"_s : u"1"_s);
-    write(SettingsKeys::SpeechRate, QString::number(speechRate));
-    write(SettingsKeys::SentencePause, QString::number(sentencePause));
-    write(SettingsKeys::HighlightWord, highlightWord ? u"1"_s : u"0"_s);
-    return saved;
+    ProfileChanges changes;
+    changes.setSection(iniFile.sezione());
+    addTo(changes);
+    return iniFile.writeAll(changes) != 0;
+}
+
+void ReadingOptions::addTo(ProfileChanges& changes) const
+{
+    changes.write(SettingsKeys::ParagraphMode, QString::number(static_cast<int>(paragraphs)));
+    changes.write(SettingsKeys::SmartSplitting,
+                  paragraphs == ParagraphMode::Never ? u"0"_s : u"1"_s);
+    changes.write(SettingsKeys::SpeechRate, QString::number(speechRate));
+    changes.write(SettingsKeys::SentencePause, QString::number(sentencePause));
+    changes.write(SettingsKeys::HighlightWord, highlightWord ? u"1"_s : u"0"_s);
 }
 
 int ReadingOptions::nearestPauseStep(qint32 milliseconds)

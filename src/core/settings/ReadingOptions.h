@@ -8,6 +8,7 @@
 #include <array>
 
 class IniManager;
+class ProfileChanges;
 
 // The settings of how a story is read aloud: line breaks inside paragraphs, the voice's speed,
 // the pause between sentences and the highlight of the word being spoken. The main window and
@@ -28,8 +29,10 @@ struct ReadingOptions
 
     // Writes the four keys into the section iniFile is set to, and "SmartSplitting": off when
     // line breaks are never joined (the text is then cut exactly as originally), on otherwise.
-    // False when a write failed; the keys after it are then not written.
+    // All in one rewrite of the file: false when it failed, and then none is written.
     bool write(IniManager& iniFile) const;
+    // The same five writes added to changes, in the section they are set to.
+    void addTo(ProfileChanges& changes) const;
 
     // The index in pauseSteps nearest to milliseconds (the shorter one on a tie).
     static int nearestPauseStep(qint32 milliseconds);

@@ -2,6 +2,8 @@
 #include "core/settings/SettingsWriter.h"
 
 #include "core/settings/IniManager.h"
+#include "core/settings/ProfileChanges.h"
+#include "core/settings/ReadingOptions.h"
 #include "core/settings/SettingsKeys.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,26 +22,40 @@ int additionalTokenCode(const std::array<bool, 3>& chkToken)
 
 } // namespace
 
+void AddSettings(ProfileChanges& changes, const OptionsValues& values,
+                 const QStringList& knownCharacters)
+{
+    changes.setSection(SettingsKeys::WarningSection);
+    changes.write(SettingsKeys::WarningKey, SettingsKeys::WarningValue);
+
+    changes.setSection(SettingsKeys::OptionsSection);
+    changes.write(SettingsKeys::Ballon, flag(values.chkVisualizzaFumetto));
+    if (values.optLineBallon >= 0 && values.optLineBallon <= 2)
+        changes.write(SettingsKeys::LineBallon, QString::number(values.optLineBallon + 1));
+    if (values.optChar >= 0 && values.optChar <= 3 && values.optChar < knownCharacters.size())
+        changes.write(SettingsKeys::Agent, knownCharacters.at(values.optChar));
+    changes.write(SettingsKeys::Comment, flag(values.chkSkipPresentazione));
+    changes.write(SettingsKeys::FontSize, QString::number(values.HDimFont));
+    changes.write(SettingsKeys::FullScreen, flag(values.chkFullScreen));
+    changes.write(SettingsKeys::AdditionalToken,
+                  QString::number(additionalTokenCode(values.ChkToken)));
+}
+
 bool SaveSettings(IniManager& optionsIniFile, const OptionsValues& values,
                   const QStringList& knownCharacters)
 {
-    // The first write that fails skips the rest: they would fail the same way.
-    bool saved = true;
-    const auto write = [&](const QString& key, const QString& value) {
-        saved = saved && optionsIniFile.Scrivi(key, value) != 0;
-    };
-    optionsIniFile.setSezione(SettingsKeys::WarningSection);
-    write(SettingsKeys::WarningKey, SettingsKeys::WarningValue);
-
+    ProfileChanges changes;
+    AddSettings(changes, values, knownCharacters);
     optionsIniFile.setSezione(SettingsKeys::OptionsSection);
-    write(SettingsKeys::Ballon, flag(values.chkVisualizzaFumetto));
-    if (values.optLineBallon >= 0 && values.optLineBallon <= 2)
-        write(SettingsKeys::LineBallon, QString::number(values.optLineBallon + 1));
-    if (values.optChar >= 0 && values.optChar <= 3 && values.optChar < knownCharacters.size())
-        write(SettingsKeys::Agent, knownCharacters.at(values.optChar));
-    write(SettingsKeys::Comment, flag(values.chkSkipPresentazione));
-    write(SettingsKeys::FontSize, QString::number(values.HDimFont));
-    write(SettingsKeys::FullScreen, flag(values.chkFullScreen));
-    write(SettingsKeys::AdditionalToken, QString::number(additionalTokenCode(values.ChkToken)));
-    return saved;
+    return optionsIniFile.writeAll(changes) != 0;
+}
+
+bool SaveOptions(IniManager& optionsIniFile, const OptionsValues& values,
+                 const ReadingOptions& readingOptions, const QStringList& knownCharacters)
+{
+    ProfileChanges changes;
+    AddSettings(changes, values, knownCharacters);
+    readingOptions.addTo(changes);
+    optionsIniFile.setSezione(SettingsKeys::OptionsSection);
+    return optionsIniFile.writeAll(changes) != 0;
 }

@@ -20,9 +20,22 @@ CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName)
     return CommandLineRequest::Run;
 }
 
+bool OpensInWindow(const QStringList& argumentsAfterProgramName)
+{
+    return argumentsAfterProgramName.size() >= 2 &&
+           argumentsAfterProgramName.first() == OpenInWindowOption &&
+           !FileExists(CommandLineText(argumentsAfterProgramName));
+}
+
+QStringList StoryArguments(const QStringList& argumentsAfterProgramName)
+{
+    return OpensInWindow(argumentsAfterProgramName) ? argumentsAfterProgramName.mid(1)
+                                                    : argumentsAfterProgramName;
+}
+
 QString HelpText()
 {
-    return u"Uso: favolino [STORIA]\n"
+    return u"Uso: favolino [--apri] [STORIA]\n"
            u"     favolino --esporta STORIA FILE_AUDIO\n"
            u"Legge ad alta voce le storie con un personaggio animato.\n"
            u"\n"
@@ -36,6 +49,8 @@ QString HelpText()
            u"il formato segue l'estensione: .ogg (se manca), .opus, .mp3 o .wav.\n"
            u"\n"
            u"Opzioni:\n"
+           u"      --apri     apre la storia nella finestra, come se fosse stata scelta\n"
+           u"                 nell'elenco, e chiede se riprendere da dove si era arrivati\n"
            u"  -h, --help     mostra questo aiuto ed esce\n"
            u"      --version  mostra la versione ed esce\n"
            u"      --esporta  salva una storia come file audio ed esce\n"_s;

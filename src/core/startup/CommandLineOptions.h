@@ -21,6 +21,17 @@ inline constexpr QStringView ExportOption = u"--esporta";
 
 CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName);
 
+// "--apri STORIA": the story is opened in the program's window, as if chosen there and "Leggi"
+// pressed (a kept place is offered), rather than read at once in automatic mode. The desktop's
+// "Apri con" uses it; the program's own desktop shortcuts give the bare path.
+inline const QString OpenInWindowOption = QStringLiteral("--apri");
+
+// Whether the command line is "--apri" followed by a story (and not a file of that name).
+bool OpensInWindow(const QStringList& argumentsAfterProgramName);
+
+// The arguments that name the story: without "--apri" when OpensInWindow.
+QStringList StoryArguments(const QStringList& argumentsAfterProgramName);
+
 // What "--help" prints, ending in a line break.
 QString HelpText();
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/startup/Startup.h"
 
+#include "core/settings/SaveLeftovers.h"
 #include "core/startup/CommandLine.h"
+#include "core/startup/CommandLineOptions.h"
 #include "core/startup/InstalledCharacters.h"
 #include "core/startup/ProgramPaths.h"
 
@@ -41,7 +43,8 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
 {
     if (services.isAnotherInstanceRunning()) {
         // A story opened while the program runs is read by the copy already on screen.
-        const QString story = AutoStartFileFor(CommandLineText(argumentsAfterProgramName));
+        const QString story =
+            AutoStartFileFor(CommandLineText(StoryArguments(argumentsAfterProgramName)));
         state.HandedOver = !story.isEmpty() && services.handOverToRunningCopy(story);
         if (state.HandedOver)
             return false;
@@ -65,10 +68,17 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
     }
 
     state.IniPath = services.settingsPath(appFolder);
+    RemoveSaveLeftovers(state.IniPath); // of saves killed while this copy was not running
     state.CharactersFolder = charactersFolder;
     state.DataFolder = DataFolder(appFolder);
 
-    state.AutoStartFile = AutoStartFileFor(CommandLineText(argumentsAfterProgramName));
+    const QString story =
+        AutoStartFileFor(CommandLineText(StoryArguments(argumentsAfterProgramName)));
+    if (OpensInWindow(argumentsAfterProgramName)) {
+        state.OpenFile = story;
+        return true;
+    }
+    state.AutoStartFile = story;
     state.AutoStart = !state.AutoStartFile.isEmpty();
     return true;
 }

@@ -2,6 +2,7 @@
 #include "ui/about/FavolinoMessageBox.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 
 #include <cstdio>
 
@@ -15,6 +16,12 @@ QMessageBox::StandardButton ShowFavolinoMessage(QWidget* parent, MessageIcon ico
     if (icon != MessageIcon::Question)
         std::fprintf(stderr, "favolino: %s\n", qPrintable(text));
     QMessageBox box(parent);
+    SetUpFavolinoMessage(box, icon, text);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void SetUpFavolinoMessage(QMessageBox& box, MessageIcon icon, const QString& text)
+{
     box.setWindowTitle(u"Favolino"_s);
     box.setText(text);
     switch (icon) {
@@ -40,5 +47,10 @@ QMessageBox::StandardButton ShowFavolinoMessage(QWidget* parent, MessageIcon ico
         yes->setText(u"&Sì"_s);
     if (QAbstractButton* no = box.button(QMessageBox::No))
         no->setText(u"&No"_s);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    if (icon == MessageIcon::Question) {
+        // Never shown: it only stands for a question closed without an answer.
+        QAbstractButton* unanswered = box.addButton(QMessageBox::Cancel);
+        unanswered->hide();
+        box.setEscapeButton(unanswered);
+    }
 }

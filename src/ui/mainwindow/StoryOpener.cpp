@@ -32,7 +32,8 @@ void StoryOpener::openWhenFree()
 {
     if (m_pending.isEmpty())
         return;
-    if (QApplication::activeModalWidget()) {
+    // A disabled window is asking the question of a kept place (ResumeQuestionBox).
+    if (QApplication::activeModalWidget() || !m_window.isEnabled()) {
         m_waitForModal.start();
         return;
     }

@@ -6,11 +6,35 @@
 
 #include <QSignalBlocker>
 
+#include <cmath>
+
 #include <algorithm>
 
 VolumeBar::VolumeBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
 {
     connect(this, &QScrollBar::valueChanged, this, &VolumeBar::onValueChanged);
+    connect(this, &QAbstractSlider::actionTriggered, this, &VolumeBar::startFromSystemLevel);
+}
+
+// Called with the thumb already moved by the step and the value not yet: the thumb is put back
+// where the mixer's level is now, and the same step taken from there.
+void VolumeBar::startFromSystemLevel(int action)
+{
+    const bool absolute = action == SliderNoAction || action == SliderToMinimum ||
+                          action == SliderToMaximum || (action == SliderMove && isSliderDown());
+    if (!m_volume || absolute)
+        return;
+    const int step = sliderPosition() - value();
+    // The thumb's distance from the left end is a tenth of the level (VolumeBarChangeFor).
+    const int now =
+        std::clamp(int(std::lround(double(m_volume->VolumeLevel()) / 10.0)), minimum(), maximum());
+    if (now == value())
+        return;
+    {
+        const QSignalBlocker quiet(this);
+        setValue(now);
+    }
+    setSliderPosition(std::clamp(now + step, minimum(), maximum()));
 }
 
 void VolumeBar::setUp(clsVolume* volume)

@@ -9,8 +9,10 @@ class clsVolume;
 // end is full volume. The program counts it as its design does, with the larger number (Min) at
 // the left; Qt sees an ordinary bar whose value is the thumb's distance from the left end, so
 // arrows, keys and wheel move the thumb the way they point. Every change of its value, by the
-// user or by the set-up, sets the system volume through clsVolume. Without a volume control it
-// is disabled and does nothing.
+// user or by the set-up, sets the system volume through clsVolume. Another program may change the
+// volume meanwhile: every step the user takes (arrows, keys, wheel, a click beside the thumb)
+// starts from the level the mixer has at that moment, so a step towards silence is never louder.
+// Without a volume control it is disabled and does nothing.
 class VolumeBar : public QScrollBar
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ public:
 
 private:
     void onValueChanged(int distanceFromLeft);
+    void startFromSystemLevel(int action);
 
     clsVolume* m_volume = nullptr;
     int m_min = 0;

@@ -12,6 +12,7 @@
 #include "ui/mainwindow/WindowBackdrop.h"
 #include "ui/options/HandCursor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -183,14 +184,17 @@ void frmMain::Form_Resize()
         if (m_wasMinimised)
             return;
         m_wasMinimised = true;
+        // A modal window's own end resumes the reading it paused; restoring must not.
+        m_minimisedUnderModal = QApplication::activeModalWidget() != nullptr;
+        if (m_minimisedUnderModal)
+            return;
         m_reading.CancelPreparation();
         if (m_reading.ReadingActive())
             m_reading.cmdControl_Click(ReadingButton::Pausa);
         m_characterLife.hide();
         return;
     }
-    if (m_wasMinimised) {
-        m_wasMinimised = false;
+    if (std::exchange(m_wasMinimised, false) && !std::exchange(m_minimisedUnderModal, false)) {
         m_characterLife.show();
         if (m_reading.ReadingActive())
             m_reading.cmdControl_Click(ReadingButton::Riprendi);

@@ -102,5 +102,6 @@ private:
     SpokenWordHighlighter m_wordHighlighter{*m_controls.txtTestoLetto};
 
     bool m_wasMinimised = false;
+    bool m_minimisedUnderModal = false; // minimised while a modal window was open
     bool m_unloading = false;
 };

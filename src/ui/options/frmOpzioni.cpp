@@ -329,9 +329,8 @@ void frmOpzioni::setMessageFunction(MessageBoxFunction showMessage)
 // "Annulla"; nothing they chose is lost silently.
 bool frmOpzioni::SaveSettings()
 {
-    if (!OptionsIniFile ||
-        (::SaveSettings(*OptionsIniFile, controlValues(), m_state.KnownCharacters) &&
-         m_readingOptions->options().write(*OptionsIniFile)))
+    if (!OptionsIniFile || SaveOptions(*OptionsIniFile, controlValues(),
+                                       m_readingOptions->options(), m_state.KnownCharacters))
         return true;
     const QString text =
         u"Non è stato possibile salvare le impostazioni nel file\n%1\n\n"
