@@ -27,10 +27,11 @@
 namespace {
 
 // A portable copy shows the folder it was started in; an installed one the folder chosen last.
-QString startingStoryFolder(const QString& appFolder, const QString& iniPath)
+QString startingStoryFolder(const QString& appFolder, const ProgramState& state)
 {
     return StartingStoryFolder(
-        IsInstalledCopy(appFolder), RememberedStoryFolder(iniPath), QDir::currentPath(),
+        IsInstalledCopy(appFolder), RememberedStoryFolder(state.IniPath, state.SystemIniPath),
+        QDir::currentPath(),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
 }
 
@@ -68,7 +69,7 @@ int CompositionRoot::run(QApplication& application)
             [](MessageIcon icon, const QString& text) {
                 return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
             },
-        .textFolder = startingStoryFolder(startup.appFolder(), state.IniPath),
+        .textFolder = startingStoryFolder(startup.appFolder(), state),
         .readText = ReadTextFile,
         .runInBackground = RunOnThreadPool,
         .randomInRange = [](qint32 low, qint32 high) { return RandomInRange(low, high); },

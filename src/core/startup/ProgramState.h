@@ -17,6 +17,7 @@ struct ProgramState
     bool AutoStart = false;          // started with a text file on the command line
     QString AutoStartFile;           // that file's full path, else empty
     QString IniPath;                 // full path of Favolino.ini
+    QString SystemIniPath;           // the lab-wide defaults under it, else empty
     QString CharactersFolder;        // where the character files are
     QString DataFolder;              // characters/ and help/ live below it
     bool HandedOver = false;         // a second copy gave its story to the running one

@@ -65,6 +65,7 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
     }
 
     state.IniPath = services.settingsPath(appFolder);
+    state.SystemIniPath = SystemSettingsPath();
     state.CharactersFolder = charactersFolder;
     state.DataFolder = DataFolder(appFolder);
 

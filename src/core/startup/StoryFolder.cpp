@@ -18,10 +18,11 @@ bool isFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-IniManager settingsFile(const QString& iniPath)
+IniManager settingsFile(const QString& iniPath, const QString& systemIniPath = {})
 {
     IniManager ini;
     ini.setNome(iniPath);
+    ini.setDefaultsFile(systemIniPath);
     ini.setSezione(storiesSection);
     return ini;
 }
@@ -40,9 +41,9 @@ QString StartingStoryFolder(bool installedCopy, const QString& rememberedFolder,
     return homeFolder;
 }
 
-QString RememberedStoryFolder(const QString& iniPath)
+QString RememberedStoryFolder(const QString& iniPath, const QString& systemIniPath)
 {
-    return settingsFile(iniPath).Leggi(folderKey, QString());
+    return settingsFile(iniPath, systemIniPath).Leggi(folderKey, QString());
 }
 
 bool RememberStoryFolder(const QString& iniPath, const QString& folder)
