@@ -7,14 +7,18 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// "--help" and "--version" are answered before any window system is touched, so they also
-// work without a display.
-bool answeredOnTheTerminal(int argc, char* argv[])
+// An unknown option ends the program with this status, as other command-line programs do.
+constexpr int usageErrorStatus = 2;
+
+// "--help", "--version" and an unknown option are answered before any window system is touched,
+// so they also work without a display. The exit status when the command line was answered here.
+std::optional<int> answeredOnTheTerminal(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -27,22 +31,26 @@ bool answeredOnTheTerminal(int argc, char* argv[])
     case CommandLineRequest::Version:
         text = VersionText(QStringLiteral(FAVOLINO_VERSION));
         break;
+    case CommandLineRequest::UnknownOption:
+        text = UnknownOptionText(arguments) + HelpText();
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+        return usageErrorStatus;
     case CommandLineRequest::Run:
-        return false;
+        return std::nullopt;
     }
     std::fputs(text.toLocal8Bit().constData(), stdout);
-    return true;
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (answeredOnTheTerminal(argc, argv))
-        return 0;
     // Start-up's trial of the voice data, in a process of its own.
     if (argc == 2 && QString::fromLocal8Bit(argv[1]) == VoiceDataCheck::trialArgument)
         return VoiceDataCheck::speakTrialSentence();
+    if (const auto status = answeredOnTheTerminal(argc, argv))
+        return *status;
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Favolino"_s);
     QApplication::setApplicationVersion(QStringLiteral(FAVOLINO_VERSION));

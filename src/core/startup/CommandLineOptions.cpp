@@ -3,6 +3,7 @@
 
 #include "core/startup/CommandLine.h"
 #include "core/startup/ProgramPaths.h"
+#include "core/startup/StoryArguments.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,22 +16,31 @@ CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName)
         return CommandLineRequest::Help;
     if (text == u"--version"_s)
         return CommandLineRequest::Version;
+    if (text.startsWith(u'-') && !OpensInWindow(argumentsAfterProgramName))
+        return CommandLineRequest::UnknownOption;
     return CommandLineRequest::Run;
 }
 
 QString HelpText()
 {
-    return u"Uso: favolino [STORIA]\n"
+    return u"Uso: favolino [--apri] [STORIA]\n"
            u"Legge ad alta voce le storie con un personaggio animato.\n"
            u"\n"
            u"Senza argomenti apre la finestra con l'elenco delle storie (file .txt).\n"
            u"Con il percorso completo di un file di testo lo legge subito e si chiude\n"
            u"alla fine della lettura; se Favolino è già aperto, la storia viene letta\n"
-           u"dalla finestra già aperta.\n"
+           u"dalla finestra già aperta. Con --apri la storia si legge nella finestra,\n"
+           u"che resta aperta alla fine (è il modo di \"Apri con Favolino\").\n"
            u"\n"
            u"Opzioni:\n"
            u"  -h, --help     mostra questo aiuto ed esce\n"
            u"      --version  mostra la versione ed esce\n"_s;
+}
+
+QString UnknownOptionText(const QStringList& argumentsAfterProgramName)
+{
+    return u"favolino: opzione sconosciuta: "_s + CommandLineText(argumentsAfterProgramName) +
+           u'\n';
 }
 
 QString VersionText(const QString& version)
