@@ -31,8 +31,8 @@ QString startingStoryFolder(const QString& appFolder, const ProgramState& state)
 {
     return StartingStoryFolder(
         IsInstalledCopy(appFolder), RememberedStoryFolder(state.IniPath, state.SystemIniPath),
-        QDir::currentPath(),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
+        QDir::currentPath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QDir::homePath());
 }
 
 } // namespace
@@ -91,6 +91,11 @@ int CompositionRoot::run(QApplication& application)
         [iniPath = state.IniPath](const QString& folder) { RememberStoryFolder(iniPath, folder); });
     QObject::connect(&handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
     window.show();
+    // "Apri con Favolino": the story is read in the window, which stays open afterwards.
+    if (!state.OpenedStory.isEmpty())
+        QMetaObject::invokeMethod(
+            opener, [opener, story = state.OpenedStory] { opener->open(story); },
+            Qt::QueuedConnection);
     const int status = application.exec();
     // A text still being read in the background is finished with before anything goes away.
     QThreadPool::globalInstance()->waitForDone();

@@ -88,7 +88,8 @@ QString SettingsPath(const QString& appFolder)
 QString SystemSettingsPath()
 {
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation);
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation);
     for (const QString& folder : folders) {
         if (folder == userFolder)
             continue;

@@ -16,6 +16,7 @@ struct ProgramState
     QString CharacterName;           // the character in use
     bool AutoStart = false;          // started with a text file on the command line
     QString AutoStartFile;           // that file's full path, else empty
+    QString OpenedStory;             // "--apri STORIA": read in the normal window, else empty
     QString IniPath;                 // full path of Favolino.ini
     QString SystemIniPath;           // the lab-wide defaults under it, else empty
     QString CharactersFolder;        // where the character files are

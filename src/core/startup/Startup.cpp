@@ -4,6 +4,7 @@
 #include "core/startup/CommandLine.h"
 #include "core/startup/InstalledCharacters.h"
 #include "core/startup/ProgramPaths.h"
+#include "core/startup/StoryArguments.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,7 +42,8 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
 {
     if (services.isAnotherInstanceRunning()) {
         // A story opened while the program runs is read by the copy already on screen.
-        const QString story = AutoStartFileFor(CommandLineText(argumentsAfterProgramName));
+        const QString story =
+            AutoStartFileFor(CommandLineText(StoryArgumentsOf(argumentsAfterProgramName)));
         state.HandedOver = !story.isEmpty() && services.handOverToRunningCopy(story);
         if (state.HandedOver)
             return false;
@@ -69,7 +71,14 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
     state.CharactersFolder = charactersFolder;
     state.DataFolder = DataFolder(appFolder);
 
-    state.AutoStartFile = AutoStartFileFor(CommandLineText(argumentsAfterProgramName));
+    const QString storyText = CommandLineText(StoryArgumentsOf(argumentsAfterProgramName));
+    state.AutoStartFile = AutoStartFileFor(storyText);
+    if (!storyText.isEmpty() && !FileExists(storyText))
+        services.showMessage(MissingStoryMessage.arg(storyText), MessageIcon::Warning);
+    if (OpensInWindow(argumentsAfterProgramName)) {
+        state.OpenedStory = state.AutoStartFile;
+        state.AutoStartFile.clear();
+    }
     state.AutoStart = !state.AutoStartFile.isEmpty();
     return true;
 }
