@@ -16,6 +16,7 @@
 #include "ui/mainwindow/ReadingPlaceKeeper.h"
 #include "ui/mainwindow/StoryDropTarget.h"
 #include "ui/mainwindow/StoryFolderChooser.h"
+#include "ui/mainwindow/StoryFolderLink.h"
 #include "ui/mainwindow/StoryOpener.h"
 #include "ui/mainwindow/frmMain.h"
 
@@ -26,13 +27,17 @@
 
 namespace {
 
-// A portable copy shows the folder it was started in; an installed one the folder chosen last.
+// A portable copy shows the folder it was started in; an installed one the folder chosen last,
+// or our sample stories while that folder holds none.
 QString startingStoryFolder(const QString& appFolder, const ProgramState& state)
 {
-    return StartingStoryFolder(
-        IsInstalledCopy(appFolder), RememberedStoryFolder(state.IniPath, state.SystemIniPath),
-        QDir::currentPath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QDir::homePath());
+    const bool installed = IsInstalledCopy(appFolder);
+    const QString folder = StartingStoryFolder(
+        installed, RememberedStoryFolder(state.IniPath, state.SystemIniPath), QDir::currentPath(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
+    if (!installed)
+        return folder;
+    return FolderOrSamples(folder, StoryFolderLink::samplesFolder(state.DataFolder));
 }
 
 } // namespace
@@ -86,9 +91,10 @@ int CompositionRoot::run(QApplication& application)
                            });
     auto* opener = new StoryOpener(window);
     new StoryDropTarget(window, *opener);
-    new StoryFolderChooser(
+    auto* chooser = new StoryFolderChooser(
         window, StoryFolderChooser::askWithDesktopDialog,
         [iniPath = state.IniPath](const QString& folder) { RememberStoryFolder(iniPath, folder); });
+    new StoryFolderLink(window, *chooser, StoryFolderLink::samplesFolder(state.DataFolder));
     QObject::connect(&handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
     window.show();
     // "Apri con Favolino": the story is read in the window, which stays open afterwards.

@@ -3,6 +3,7 @@
 
 #include "core/settings/IniManager.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,6 +40,23 @@ QString StartingStoryFolder(bool installedCopy, const QString& rememberedFolder,
         if (isFolder(folder))
             return folder;
     return homeFolder;
+}
+
+namespace {
+
+bool holdsStories(const QString& folder)
+{
+    return !folder.isEmpty() &&
+           !QDir(folder).entryList({u"*.txt"_s}, QDir::Files | QDir::Readable).isEmpty();
+}
+
+} // namespace
+
+QString FolderOrSamples(const QString& folder, const QString& samplesFolder)
+{
+    if (holdsStories(folder) || !holdsStories(samplesFolder))
+        return folder;
+    return samplesFolder;
 }
 
 QString RememberedStoryFolder(const QString& iniPath, const QString& systemIniPath)
