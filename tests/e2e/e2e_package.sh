@@ -79,8 +79,9 @@ for wanted in /usr/bin/favolino /usr/share/applications/favolino.desktop \
     grep -qx "$wanted" "$work/files.txt" || fail "the package lacks $wanted"
 done
 
+dpkg-deb -c "$deb" >"$work/listing.txt"
 for sample in "$source_dir"/samples/*.txt; do
-    grep -qxF "/usr/share/favolino/storie/$(basename "$sample")" "$work/files.txt" ||
+    grep -qF " ./usr/share/favolino/storie/$(basename "$sample")" "$work/listing.txt" ||
         fail "the package lacks the sample story $(basename "$sample")"
 done
 dpkg-deb -e "$deb" "$work/control"
@@ -136,7 +137,7 @@ recorder=$!
 # A desktop shortcut (favolino STORIA): the long story. Once it reads, the short one, opened as
 # "Apri con Favolino" does it, must go to the copy that runs.
 python3 "$reaper" 120 bash -c '
-    /usr/bin/favolino "$1"
+    /usr/bin/favolino "$1" &
     sleep 8
     gio launch /usr/share/applications/favolino.desktop "$2"
 ' opener "$long" "$short" >"$work/ends.txt" 2>&1
