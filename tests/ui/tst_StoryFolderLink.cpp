@@ -28,6 +28,10 @@ private Q_SLOTS:
         QTest::newRow("another folder is named")
             << u"/home/anna/Documenti"_s
             << u"Cartella: /home/anna/Documenti — <a href=\"cartella\">Cambia cartella…</a>"_s;
+        QTest::newRow("a long folder keeps its end, so that the link stays in sight")
+            << u"/tmp/favolino-e2e-package.VujPMG/home/Documenti"_s
+            << u"Cartella: …olino-e2e-package.VujPMG/home/Documenti — <a href=\"cartella\">Cambia "
+               u"cartella…</a>"_s;
         QTest::newRow("a folder's name is text, not markup")
             << u"/home/anna/<b>&Storie"_s
             << u"Cartella: /home/anna/&lt;b&gt;&amp;Storie — <a href=\"cartella\">Cambia "

@@ -13,9 +13,19 @@ namespace {
 // Under the parchment's bottom roll, above the reading controls, in the container's pixels.
 constexpr QRect lineArea{213, 264, 380, 17};
 
+// Room for the folder's name on the line beside the link; a longer one keeps its end.
+constexpr qsizetype longestShownFolder = 40;
+
 QString cleanFolder(const QString& folder)
 {
     return QDir::cleanPath(QDir::fromNativeSeparators(folder));
+}
+
+QString shortened(const QString& folder)
+{
+    if (folder.size() <= longestShownFolder)
+        return folder;
+    return u"…"_s + folder.last(longestShownFolder - 1);
 }
 
 } // namespace
@@ -48,7 +58,7 @@ QString StoryFolderLink::textFor(const QString& folder, const QString& samplesFo
     if (!samplesFolder.isEmpty() && cleanFolder(folder) == cleanFolder(samplesFolder))
         return u"Storie di esempio di Favolino — "
                u"<a href=\"cartella\">Scegli la cartella delle tue storie…</a>"_s;
-    return u"Cartella: "_s + cleanFolder(folder).toHtmlEscaped() +
+    return u"Cartella: "_s + shortened(cleanFolder(folder)).toHtmlEscaped() +
            u" — <a href=\"cartella\">Cambia cartella…</a>"_s;
 }
 

@@ -22,7 +22,7 @@ public:
     // Where the sample stories are, below the program's data folder.
     static QString samplesFolder(const QString& dataFolder);
 
-    // The line's text (rich text) for a folder.
+    // The line's text (rich text) for a folder; a long folder name is cut at its start.
     static QString textFor(const QString& folder, const QString& samplesFolder);
 
 private:
