@@ -22,6 +22,7 @@
 #include "ui/mainwindow/ResumeQuestionBox.h"
 #include "ui/mainwindow/StoryDropTarget.h"
 #include "ui/mainwindow/StoryFolderChooser.h"
+#include "ui/mainwindow/StoryFolderLink.h"
 #include "ui/mainwindow/StoryOpener.h"
 #include "ui/mainwindow/frmMain.h"
 
@@ -33,12 +34,17 @@
 
 namespace {
 
-// A portable copy shows the folder it was started in; an installed one the folder chosen last.
-QString startingStoryFolder(const QString& appFolder, const QString& iniPath)
+// A portable copy shows the folder it was started in; an installed one the folder chosen last,
+// or our sample stories while that folder holds none.
+QString startingStoryFolder(const QString& appFolder, const ProgramState& state)
 {
-    return StartingStoryFolder(
-        IsInstalledCopy(appFolder), RememberedStoryFolder(iniPath), QDir::currentPath(),
+    const bool installed = IsInstalledCopy(appFolder);
+    const QString folder = StartingStoryFolder(
+        installed, RememberedStoryFolder(state.IniPath, state.SystemIniPath), QDir::currentPath(),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
+    if (!installed)
+        return folder;
+    return FolderOrSamples(folder, StoryFolderLink::samplesFolder(state.DataFolder));
 }
 
 } // namespace
@@ -72,7 +78,7 @@ int CompositionRoot::run(QApplication& application)
             [](MessageIcon icon, const QString& text) {
                 return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
             },
-        .textFolder = startingStoryFolder(startup.appFolder(), state.IniPath),
+        .textFolder = startingStoryFolder(startup.appFolder(), state),
         .readText = ReadTextFile,
         .runInBackground = RunOnThreadPool,
         .randomInRange = [](qint32 low, qint32 high) { return RandomInRange(low, high); },
@@ -89,9 +95,10 @@ int CompositionRoot::run(QApplication& application)
                            });
     auto* opener = new StoryOpener(window);
     new StoryDropTarget(window, *opener);
-    new StoryFolderChooser(
+    auto* chooser = new StoryFolderChooser(
         window, StoryFolderChooser::askWithDesktopDialog,
         [iniPath = state.IniPath](const QString& folder) { RememberStoryFolder(iniPath, folder); });
+    new StoryFolderLink(window, *chooser, StoryFolderLink::samplesFolder(state.DataFolder));
     new StoryAudioSaver(
         window,
         [&state](QString* problem) {

@@ -6,6 +6,7 @@
 
 #include "app/StoryHandoffServer.h"
 #include "core/startup/ProgramPaths.h"
+#include "platform/freedesktop/UserRuntimeFolder.h"
 #include "ui/about/FavolinoMessageBox.h"
 
 #include <QDir>
@@ -55,6 +56,5 @@ bool LockFileStartupServices::handOverToRunningCopy(const QString& path)
 
 QString LockFileStartupServices::runtimeFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? QDir::tempPath() : folder;
+    return UserRuntimeFolder::path();
 }

@@ -26,7 +26,7 @@ public:
     QString appFolder() const override;
     bool handOverToRunningCopy(const QString& path) override;
 
-    // The user's runtime folder (the temporary folder when there is none).
+    // A folder of this user's own (UserRuntimeFolder), never one that every user shares.
     static QString runtimeFolder();
 
     // The hand-over socket opened with the lock (none before, or when another copy runs).

@@ -9,13 +9,15 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// "--help" and "--version" are answered before any window system is touched, so they also
-// work without a display.
+// An unknown option ends the program with this status, as other command-line programs do.
+constexpr int usageErrorStatus = 2;
+
 QStringList argumentsOf(int argc, char* argv[])
 {
     QStringList arguments;
@@ -24,7 +26,9 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
-bool answeredOnTheTerminal(const QStringList& arguments)
+// "--help", "--version" and an unknown option are answered before any window system is touched,
+// so they also work without a display. The exit status when the command line was answered here.
+std::optional<int> answeredOnTheTerminal(const QStringList& arguments)
 {
     QString text;
     switch (RequestOf(arguments)) {
@@ -34,24 +38,28 @@ bool answeredOnTheTerminal(const QStringList& arguments)
     case CommandLineRequest::Version:
         text = VersionText(QStringLiteral(FAVOLINO_VERSION));
         break;
+    case CommandLineRequest::UnknownOption:
+        text = UnknownOptionText(arguments) + HelpText();
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+        return usageErrorStatus;
     case CommandLineRequest::Run:
     case CommandLineRequest::Export:
-        return false;
+        return std::nullopt;
     }
     std::fputs(text.toLocal8Bit().constData(), stdout);
-    return true;
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const QStringList arguments = argumentsOf(argc, argv);
-    if (answeredOnTheTerminal(arguments))
-        return 0;
     // Start-up's trial of the voice data, in a process of its own.
     if (argc == 2 && QString::fromLocal8Bit(argv[1]) == VoiceDataCheck::trialArgument)
         return VoiceDataCheck::speakTrialSentence();
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (const auto status = answeredOnTheTerminal(arguments))
+        return *status;
     // Saving a story as audio needs no display, no sound server and no running copy.
     if (RequestOf(arguments) == CommandLineRequest::Export) {
         QCoreApplication application(argc, argv);

@@ -32,13 +32,20 @@ void TestCommandLineOptions::recognisesTheOptions_data()
         << QStringList{u"--version"_s} << CommandLineRequest::Version;
     QTest::newRow("spaces around an option are ignored, as around a path")
         << QStringList{u" --version "_s} << CommandLineRequest::Version;
-    QTest::newRow("an option followed by more words is a path")
-        << QStringList{u"--help"_s, u"me"_s} << CommandLineRequest::Run;
-    QTest::newRow("an unknown option is a path")
-        << QStringList{u"--aiuto"_s} << CommandLineRequest::Run;
+    QTest::newRow("an option followed by more words is a mistake")
+        << QStringList{u"--help"_s, u"me"_s} << CommandLineRequest::UnknownOption;
+    QTest::newRow("an unknown option is a mistake")
+        << QStringList{u"--aiuto"_s} << CommandLineRequest::UnknownOption;
+    QTest::newRow("a single dash is a mistake")
+        << QStringList{u"-x"_s, u"storia.txt"_s} << CommandLineRequest::UnknownOption;
+    QTest::newRow("--apri with a story starts the program")
+        << QStringList{u"--apri"_s, u"/tmp/Il lupo.txt"_s} << CommandLineRequest::Run;
+    QTest::newRow("--apri alone is a mistake")
+        << QStringList{u"--apri"_s} << CommandLineRequest::UnknownOption;
     QTest::newRow("a story's path starts the program")
         << QStringList{u"/tmp/Il lupo.txt"_s} << CommandLineRequest::Run;
-    QTest::newRow("letter case counts") << QStringList{u"--HELP"_s} << CommandLineRequest::Run;
+    QTest::newRow("letter case counts")
+        << QStringList{u"--HELP"_s} << CommandLineRequest::UnknownOption;
     QTest::newRow("--esporta with a story and a file saves the story as audio")
         << QStringList{u"--esporta"_s, u"Il lupo.txt"_s, u"lupo.ogg"_s}
         << CommandLineRequest::Export;

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void takesTheStoryFromTheCommandLine();
     void aStoryOpenedWithApriGoesToTheWindow_data();
     void aStoryOpenedWithApriGoesToTheWindow();
+    void aStoryIsReadAtOnceOrInTheWindow_data();
+    void aStoryIsReadAtOnceOrInTheWindow();
     void damagedCharactersAreNamedAndLeftOut_data();
     void damagedCharactersAreNamedAndLeftOut();
     void findsTheDataOfAnInstalledCopy();
@@ -301,6 +303,51 @@ void TestStartup::aStoryOpenedWithApriGoesToTheWindow()
         QVERIFY(!Main(m_services, arguments, second));
         QVERIFY(second.HandedOver);
         QCOMPARE(m_services.handedOver, QStringList{story});
+    }
+}
+
+// "favolino STORIA" (a desktop shortcut) reads in automatic mode; "favolino --apri STORIA" (the
+// file manager's "Apri con") in the normal window; a story that is not there is named in a
+// warning and the window opens without it.
+void TestStartup::aStoryIsReadAtOnceOrInTheWindow_data()
+{
+    QTest::addColumn<bool>("openInWindow");
+    QTest::addColumn<bool>("storyExists");
+    QTest::addColumn<bool>("autoStart");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a shortcut's story is read at once") << false << true << true << false;
+    QTest::newRow("Apri con reads the story in the window") << true << true << false << true;
+    QTest::newRow("a shortcut whose story was moved warns") << false << false << false << false;
+    QTest::newRow("Apri con a story that is gone warns") << true << false << false << false;
+}
+
+void TestStartup::aStoryIsReadAtOnceOrInTheWindow()
+{
+    QFETCH(bool, openInWindow);
+    QFETCH(bool, storyExists);
+    QFETCH(bool, autoStart);
+    QFETCH(bool, opened);
+    createFile(m_services.folder + u"characters/Peedy.fav"_s);
+    const QString story = m_root->filePath(u"Storie/La volpe.txt"_s);
+    if (storyExists) {
+        QVERIFY(QDir(m_root->path()).mkpath(u"Storie"_s));
+        createFile(story);
+    }
+    QStringList arguments = story.split(u' ');
+    if (openInWindow)
+        arguments.prepend(u"--apri"_s);
+
+    ProgramState state;
+    QVERIFY(Main(m_services, arguments, state));
+    QCOMPARE(state.AutoStart, autoStart);
+    QCOMPARE(state.AutoStartFile, autoStart ? story : QString());
+    QCOMPARE(state.OpenFile, opened ? story : QString());
+    if (storyExists) {
+        QVERIFY(m_services.messages.isEmpty());
+    } else {
+        QCOMPARE(m_services.messages.size(), 1);
+        QCOMPARE(m_services.messages.first().first, MissingStoryMessage.arg(story));
+        QCOMPARE(m_services.messages.first().second, MessageIcon::Warning);
     }
 }
 

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void remembersTheFolderBesideTheOptions();
     void tellsAnInstalledCopyFromAPortableOne_data();
     void tellsAnInstalledCopyFromAPortableOne();
+    void showsTheSamplesWhileTheFolderHoldsNoStory_data();
+    void showsTheSamplesWhileTheFolderHoldsNoStory();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -102,6 +104,41 @@ void TestStoryFolder::tellsAnInstalledCopyFromAPortableOne()
     if (!dataFolder.isEmpty())
         QVERIFY(QDir(m_root->path()).mkpath(dataFolder));
     QCOMPARE(IsInstalledCopy(m_root->filePath(u"bin"_s)), installed);
+}
+
+// A new account's Documents folder is missing or empty: the list shows our sample stories.
+void TestStoryFolder::showsTheSamplesWhileTheFolderHoldsNoStory_data()
+{
+    QTest::addColumn<QStringList>("files"); // in the user's folder ("" for none there)
+    QTest::addColumn<bool>("samplesThere"); // the package's sample stories are installed
+    QTest::addColumn<bool>("showsSamples");
+    QTest::newRow("an empty folder shows the samples") << QStringList() << true << true;
+    QTest::newRow("a folder with other files only shows the samples")
+        << QStringList{u"foto.jpg"_s, u"note.odt"_s} << true << true;
+    QTest::newRow("a folder with a story shows it")
+        << QStringList{u"Pinocchio.txt"_s} << true << false;
+    QTest::newRow("without samples the empty folder stays") << QStringList() << false << false;
+}
+
+void TestStoryFolder::showsTheSamplesWhileTheFolderHoldsNoStory()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, samplesThere);
+    QFETCH(bool, showsSamples);
+    const QString folder = m_root->filePath(u"Documenti"_s);
+    const QString samples = m_root->filePath(u"storie"_s);
+    QVERIFY(QDir().mkpath(samples));
+    auto create = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("C'era una volta.\n") > 0;
+    };
+    for (const QString& name : std::as_const(files))
+        QVERIFY(create(folder + u'/' + name));
+    if (samplesThere)
+        QVERIFY(create(samples + u"/La volpe.txt"_s));
+    QCOMPARE(FolderOrSamples(folder, samples), showsSamples ? samples : folder);
+    QCOMPARE(FolderOrSamples(m_root->filePath(u"manca"_s), samples),
+             samplesThere ? samples : m_root->filePath(u"manca"_s));
 }
 
 QTEST_GUILESS_MAIN(TestStoryFolder)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package, as a user gets it: made by scripts/package from the build folder of the
-# program under test (and checked there with lintian, desktop-file-validate and appstreamcli),
-# installed with apt, opened on a story the way a file manager opens it (gio open, through the
-# installed desktop entry), heard reading it; a second story opened while it reads is handed to
-# the running copy, which reads it instead and ends by itself; then the package is removed and
-# none of its files may be left.
+# The Debian package, as a user gets it: made by scripts/package with dpkg-buildpackage (and
+# checked there with lintian, hardening-check, desktop-file-validate and appstreamcli),
+# installed with apt; its sample stories and its lab-wide settings (a conffile, every key
+# commented out) are there; it is not the default program for text files; a story is opened as
+# a desktop shortcut opens it and heard; a second story opened with "Apri con Favolino" while it
+# reads is handed to the running copy, which reads it instead and ends by itself; "Apri con"
+# with no copy running opens a window that stays open; then the package is purged and none of
+# its files may be left. A Favolino installed before the test is put back as it was (repacked
+# with dpkg-repack first).
 #
 # It installs into the system, so it runs only when asked: FAVOLINO_PACKAGE_TEST=1, as root
 # (or with sudo), with the services of scripts/test-services.
@@ -31,10 +34,21 @@ chmod 755 "$work"
 bus=""
 recorder=""
 installed=""
+previous=""
+window=""
+apt=(-o DPkg::Lock::Timeout=600)
 cleanup() {
     [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
+    [ -n "$window" ] && kill "$window" 2>/dev/null
     [ -n "$bus" ] && kill "$bus" 2>/dev/null
-    [ -n "$installed" ] && $sudo apt-get remove -y -qq favolino >/dev/null 2>&1
+    if [ -n "$previous" ]; then
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get "${apt[@]}" install -y -qq --allow-downgrades \
+            -o Dpkg::Options::=--force-confold "$previous" >/dev/null 2>&1 ||
+            echo "could not put back the Favolino installed before: $previous is kept" >&2
+        [ -e /usr/bin/favolino ] && rm -rf "$work"
+        return
+    fi
+    [ -n "$installed" ] && $sudo apt-get "${apt[@]}" purge -y -qq favolino >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,8 +57,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # --- Making it -------------------------------------------------------------------------------
 if dpkg-query -W -f='${Status}' favolino 2>/dev/null | grep -q 'install ok installed'; then
-    echo "FAIL: favolino is already installed on this machine; remove it first"
-    exit 1
+    command -v dpkg-repack >/dev/null || { echo "skipped: favolino is installed, dpkg-repack is not"; exit 77; }
+    (cd "$work" && $sudo dpkg-repack favolino >/dev/null) || { echo "FAIL: dpkg-repack favolino"; exit 1; }
+    previous="$(ls "$work"/favolino_*.deb)"
+    echo "Favolino $(dpkg-query -W -f='${Version}' favolino) is installed: it is put back afterwards"
 fi
 bash "$source_dir/scripts/package" "$build" >"$work/package.txt" 2>&1 ||
     { cat "$work/package.txt"; echo "FAIL: scripts/package failed"; exit 1; }
@@ -58,16 +74,32 @@ for wanted in /usr/bin/favolino /usr/share/applications/favolino.desktop \
     /usr/share/favolino/characters/Genie.fav /usr/share/favolino/characters/Robby.fav \
     /usr/share/favolino/help/favolino.html /usr/share/icons/hicolor/scalable/apps/favolino.svg \
     /usr/share/icons/hicolor/48x48/apps/favolino.png /usr/share/man/man1/favolino.1.gz \
-    /usr/share/man/it/man1/favolino.1.gz /usr/share/doc/favolino/copyright; do
+    /usr/share/man/it/man1/favolino.1.gz /usr/share/doc/favolino/copyright \
+    /etc/xdg/Favolino/Favolino.ini; do
     grep -qx "$wanted" "$work/files.txt" || fail "the package lacks $wanted"
 done
 
+dpkg-deb -c "$deb" >"$work/listing.txt"
+for sample in "$source_dir"/samples/*.txt; do
+    grep -qF " ./usr/share/favolino/storie/$(basename "$sample")" "$work/listing.txt" ||
+        fail "the package lacks the sample story $(basename "$sample")"
+done
+dpkg-deb -e "$deb" "$work/control"
+grep -qx /etc/xdg/Favolino/Favolino.ini "$work/control/conffiles" ||
+    fail "the lab-wide settings are not a conffile"
+
 # --- Installing it ---------------------------------------------------------------------------
 cp "$deb" "$work/" && deb="$work/$(basename "$deb")"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >"$work/install.txt" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${apt[@]}" install -y -qq \
+    -o Dpkg::Options::=--force-confold "$deb" >"$work/install.txt" 2>&1 ||
     { cat "$work/install.txt"; echo "FAIL: apt-get could not install the package"; exit 1; }
 installed=1
 [ -x /usr/bin/favolino ] || fail "no /usr/bin/favolino after installing"
+# As installed, the lab-wide file sets nothing: every key is commented out.
+if [ -z "$previous" ]; then
+    active="$(grep -Ev '^[[:space:]]*(;|\[|$)' /etc/xdg/Favolino/Favolino.ini)"
+    [ -z "$active" ] || fail "keys set in /etc/xdg/Favolino/Favolino.ini: $active"
+fi
 
 # The terminal conventions work without a display, and open no window.
 help="$(env -u DISPLAY /usr/bin/favolino --help)"; status=$?
@@ -92,13 +124,20 @@ for i in $(seq 12); do
 done >"$long"
 printf 'Il gatto dormiva sul tetto.\n' >"$short"
 
-gio mime text/plain favolino.desktop >/dev/null || fail "gio does not know favolino.desktop"
+# Installing does not make Favolino the program that opens every text file (a desktop without a
+# defaults list of its own takes the first program that declares the type).
+default="$(gio mime text/plain 2>&1 | head -1)"
+echo "gio mime text/plain: $default"
+[[ "$default" != *favolino* ]] || fail "Favolino became the default for text/plain: $default"
+xdg_default="$(xdg-mime query default text/plain 2>/dev/null)"
+echo "xdg-mime query default text/plain: ${xdg_default:-(none)}"
+[[ "$xdg_default" != *favolino* ]] || fail "xdg-mime names Favolino the default: $xdg_default"
 parecord --device="$FAVOLINO_TEST_SINK.monitor" --latency-msec=10 "$work/heard.wav" &
 recorder=$!
-# The file manager's "open": the long story. Once it reads, the short one, opened as
+# A desktop shortcut (favolino STORIA): the long story. Once it reads, the short one, opened as
 # "Apri con Favolino" does it, must go to the copy that runs.
 python3 "$reaper" 120 bash -c '
-    gio open "$1"
+    /usr/bin/favolino "$1" &
     sleep 8
     gio launch /usr/share/applications/favolino.desktop "$2"
 ' opener "$long" "$short" >"$work/ends.txt" 2>&1
@@ -126,18 +165,40 @@ echo "heard while the installed program ran: RMS $rms"
 awk -v r="${rms:-0}" 'BEGIN { exit !(r > 0.01) }' || fail "nothing was heard (RMS ${rms:-none})"
 [ ! -e /usr/bin/Favolino.ini ] || fail "the installed program wrote its settings beside itself"
 
+# "Apri con Favolino" with no copy running: the window reads the story and stays open after it
+# (the short story and the greeting take a few seconds; automatic mode would have ended).
+gio launch /usr/share/applications/favolino.desktop "$short" &
+for _ in $(seq 50); do
+    window="$(pgrep -nf -- "--apri $HOME/Documenti")" && break
+    sleep 0.2
+done
+[ -n "$window" ] || fail "Apri con Favolino started no program"
+sleep 25
+if [ -n "$window" ] && kill -0 "$window" 2>/dev/null; then
+    import -window root "$work/apri-con.png" 2>/dev/null && cp "$work/apri-con.png" /tmp/favolino-apri-con.png
+    kill "$window"
+else
+    fail "the window of Apri con Favolino closed by itself"
+fi
+window=""
+
 # --- Removing it -----------------------------------------------------------------------------
-$sudo apt-get remove -y -qq favolino >"$work/remove.txt" 2>&1 ||
-    { cat "$work/remove.txt"; fail "apt-get could not remove the package"; }
+if [ -n "$previous" ]; then
+    [ "$failures" -eq 0 ] || exit 1
+    echo "PASS (the Favolino installed before is put back)"
+    exit 0
+fi
+$sudo apt-get "${apt[@]}" purge -y -qq favolino >"$work/remove.txt" 2>&1 ||
+    { cat "$work/remove.txt"; fail "apt-get could not purge the package"; }
 installed=""
 left=0
 while read -r file; do
     [ -e "$file" ] && { echo "left behind: $file"; left=$((left + 1)); }
 done <"$work/files.txt"
-for folder in /usr/share/favolino /usr/share/doc/favolino; do
+for folder in /usr/share/favolino /usr/share/doc/favolino /etc/xdg/Favolino; do
     [ -e "$folder" ] && { echo "left behind: $folder"; left=$((left + 1)); }
 done
-[ "$left" -eq 0 ] || fail "$left files of the package are left after apt-get remove"
+[ "$left" -eq 0 ] || fail "$left files of the package are left after apt-get purge"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"

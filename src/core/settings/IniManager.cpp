@@ -51,6 +51,16 @@ void IniManager::setSezione(const QString& name)
     m_sezione = name;
 }
 
+QString IniManager::defaultsFile() const
+{
+    return m_defaultsFile;
+}
+
+void IniManager::setDefaultsFile(const QString& path)
+{
+    m_defaultsFile = path;
+}
+
 qint32 IniManager::Scrivi(const QString& chiave, const QString& Valore)
 {
     return PrivateProfileStore(m_nome).writeString(m_sezione, chiave, Valore) ? 1 : 0;
@@ -63,7 +73,9 @@ qint32 IniManager::writeAll(const ProfileChanges& changes)
 
 QString IniManager::Leggi(const QString& chiave, const QString& defaultValue) const
 {
-    const auto value = PrivateProfileStore(m_nome).readString(m_sezione, chiave);
+    auto value = PrivateProfileStore(m_nome).readString(m_sezione, chiave);
+    if (!value && !m_defaultsFile.isEmpty())
+        value = PrivateProfileStore(m_defaultsFile).readString(m_sezione, chiave);
     return cutToBuffer(value.value_or(defaultValue));
 }
 

@@ -10,6 +10,9 @@ class ProfileChanges;
 // file between calls: every call goes to the file through PrivateProfileStore, so what one
 // instance writes the next read of any instance sees. Failures never surface as errors: a
 // write that cannot be done returns 0, a read that cannot be done returns the default.
+// A defaults file (the lab-wide settings of every user of the computer) may stand under the
+// file: a key the file does not hold is read from there before the caller's default is used.
+// Nothing is ever written to the defaults file.
 class IniManager
 {
 public:
@@ -26,6 +29,10 @@ public:
     QString sezione() const;
     void setSezione(const QString& name);
 
+    // The file read for a key that nome does not hold; empty (the default) for none. Used as is.
+    QString defaultsFile() const;
+    void setDefaultsFile(const QString& path);
+
     // Writes chiave=Valore into the section; nonzero on success, 0 when the file could not
     // be written (it is then left as it was).
     qint32 Scrivi(const QString& chiave, const QString& Valore);
@@ -34,8 +41,9 @@ public:
     // sezione): nonzero when all of them are in the file, 0 when none is.
     qint32 writeAll(const ProfileChanges& changes);
 
-    // The key's value with surrounding blanks removed, or defaultValue when the file, the
-    // section or the key is missing; either is cut to its first 254 characters.
+    // The key's value with surrounding blanks removed; when the file, the section or the key is
+    // missing, the defaults file's value, else defaultValue; each is cut to its first 254
+    // characters.
     QString Leggi(const QString& chiave, const QString& defaultValue) const;
 
     // Deletes the whole section, or one key of it. Deleting what is not there succeeds.
@@ -45,5 +53,6 @@ public:
 private:
     QString m_appFolder;
     QString m_nome;
+    QString m_defaultsFile;
     QString m_sezione;
 };

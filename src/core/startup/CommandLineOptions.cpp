@@ -17,6 +17,8 @@ CommandLineRequest RequestOf(const QStringList& argumentsAfterProgramName)
         return CommandLineRequest::Version;
     if (!argumentsAfterProgramName.isEmpty() && argumentsAfterProgramName.first() == ExportOption)
         return CommandLineRequest::Export;
+    if (text.startsWith(u'-') && !OpensInWindow(argumentsAfterProgramName))
+        return CommandLineRequest::UnknownOption;
     return CommandLineRequest::Run;
 }
 
@@ -42,7 +44,8 @@ QString HelpText()
            u"Senza argomenti apre la finestra con l'elenco delle storie (file .txt).\n"
            u"Con il percorso completo di un file di testo lo legge subito e si chiude\n"
            u"alla fine della lettura; se Favolino è già aperto, la storia viene letta\n"
-           u"dalla finestra già aperta.\n"
+           u"dalla finestra già aperta. Con --apri la storia si legge nella finestra,\n"
+           u"che resta aperta alla fine (è il modo di \"Apri con Favolino\").\n"
            u"\n"
            u"Con --esporta salva la STORIA come audiolibro nel FILE_AUDIO, con la voce\n"
            u"del personaggio e le impostazioni di lettura scelte, senza aprire finestre;\n"
@@ -54,6 +57,12 @@ QString HelpText()
            u"  -h, --help     mostra questo aiuto ed esce\n"
            u"      --version  mostra la versione ed esce\n"
            u"      --esporta  salva una storia come file audio ed esce\n"_s;
+}
+
+QString UnknownOptionText(const QStringList& argumentsAfterProgramName)
+{
+    return u"favolino: opzione sconosciuta: "_s + CommandLineText(argumentsAfterProgramName) +
+           u'\n';
 }
 
 QString VersionText(const QString& version)

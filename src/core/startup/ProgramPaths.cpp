@@ -84,3 +84,18 @@ QString SettingsPath(const QString& appFolder)
     QDir().mkpath(configFolder);
     return WithTrailingSlash(configFolder) + settingsFileName;
 }
+
+QString SystemSettingsPath()
+{
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation);
+    for (const QString& folder : folders) {
+        if (folder == userFolder)
+            continue;
+        const QString path = WithTrailingSlash(folder) + settingsFileName;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}

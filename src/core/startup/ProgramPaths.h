@@ -30,3 +30,8 @@ QString CharactersFolder(const QString& appFolder);
 // appFolder + "Favolino.ini" when the program folder is writable; else Favolino.ini in the
 // user's configuration folder, which is created when missing.
 QString SettingsPath(const QString& appFolder);
+
+// The lab-wide settings file whose keys are every user's defaults: the first Favolino.ini in the
+// program's folders of the system configuration folders (XDG_CONFIG_DIRS, else /etc/xdg), as in
+// /etc/xdg/Favolino/Favolino.ini; empty when there is none.
+QString SystemSettingsPath();

@@ -16,11 +16,12 @@ struct ProgramState
     QString CharacterName;           // the character in use
     bool AutoStart = false;          // started with a text file on the command line
     QString AutoStartFile;           // that file's full path, else empty
-    QString OpenFile;         // a story to open in the window ("--apri"), read as if chosen there
-    QString IniPath;          // full path of Favolino.ini
-    QString CharactersFolder; // where the character files are
-    QString DataFolder;       // characters/ and help/ live below it
-    bool HandedOver = false;  // a second copy gave its story to the running one
+    QString OpenFile;                // "--apri STORIA": read in the window as if chosen there
+    QString IniPath;                 // full path of Favolino.ini
+    QString SystemIniPath;           // the lab-wide defaults under it, else empty
+    QString CharactersFolder;        // where the character files are
+    QString DataFolder;              // characters/ and help/ live below it
+    bool HandedOver = false;         // a second copy gave its story to the running one
     // Characters whose file is there but cannot be loaded, each with a sentence that names the
     // file and the problem; they are not among InstalledCharacters.
     QMap<QString, QString> DamagedCharacters;

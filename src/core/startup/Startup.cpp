@@ -69,11 +69,14 @@ bool Main(StartupServices& services, const QStringList& argumentsAfterProgramNam
 
     state.IniPath = services.settingsPath(appFolder);
     RemoveSaveLeftovers(state.IniPath); // of saves killed while this copy was not running
+    state.SystemIniPath = SystemSettingsPath();
     state.CharactersFolder = charactersFolder;
     state.DataFolder = DataFolder(appFolder);
 
-    const QString story =
-        AutoStartFileFor(CommandLineText(StoryArguments(argumentsAfterProgramName)));
+    const QString storyText = CommandLineText(StoryArguments(argumentsAfterProgramName));
+    const QString story = AutoStartFileFor(storyText);
+    if (!storyText.isEmpty() && !FileExists(storyText))
+        services.showMessage(MissingStoryMessage.arg(storyText), MessageIcon::Warning);
     if (OpensInWindow(argumentsAfterProgramName)) {
         state.OpenFile = story;
         return true;

@@ -19,6 +19,10 @@ inline constexpr QStringView NoCharacterMessage = u"Nessun personaggio installat
 inline constexpr QStringView DamagedCharactersMessage =
     u"Questi personaggi non si possono caricare e non saranno usati:";
 inline constexpr QStringView GoingOnWithOthersMessage = u"Favolino continua con gli altri.";
+// A story named on the command line (%1) that is not there or cannot be read; the window opens
+// without it.
+inline const QString MissingStoryMessage =
+    QStringLiteral("Non riesco ad aprire la storia «%1»: il file non c'è o non si può leggere.");
 
 // True: the state is complete and the caller shows the main window. False: the process ends,
 // either after a message or, for a second copy started with a story, once the running copy has

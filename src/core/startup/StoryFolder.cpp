@@ -3,6 +3,7 @@
 
 #include "core/settings/IniManager.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,10 +19,11 @@ bool isFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-IniManager settingsFile(const QString& iniPath)
+IniManager settingsFile(const QString& iniPath, const QString& systemIniPath = {})
 {
     IniManager ini;
     ini.setNome(iniPath);
+    ini.setDefaultsFile(systemIniPath);
     ini.setSezione(storiesSection);
     return ini;
 }
@@ -40,9 +42,26 @@ QString StartingStoryFolder(bool installedCopy, const QString& rememberedFolder,
     return homeFolder;
 }
 
-QString RememberedStoryFolder(const QString& iniPath)
+namespace {
+
+bool holdsStories(const QString& folder)
 {
-    return settingsFile(iniPath).Leggi(folderKey, QString());
+    return !folder.isEmpty() &&
+           !QDir(folder).entryList({u"*.txt"_s}, QDir::Files | QDir::Readable).isEmpty();
+}
+
+} // namespace
+
+QString FolderOrSamples(const QString& folder, const QString& samplesFolder)
+{
+    if (holdsStories(folder) || !holdsStories(samplesFolder))
+        return folder;
+    return samplesFolder;
+}
+
+QString RememberedStoryFolder(const QString& iniPath, const QString& systemIniPath)
+{
+    return settingsFile(iniPath, systemIniPath).Leggi(folderKey, QString());
 }
 
 bool RememberStoryFolder(const QString& iniPath, const QString& folder)

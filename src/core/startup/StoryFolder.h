@@ -12,8 +12,13 @@ QString StartingStoryFolder(bool installedCopy, const QString& rememberedFolder,
                             const QString& startFolder, const QString& documentsFolder,
                             const QString& homeFolder);
 
-// The folder remembered in the settings file at iniPath, or "" when none is.
-QString RememberedStoryFolder(const QString& iniPath);
+// folder when it holds a "*.txt" story; else samplesFolder (our own sample stories) when that
+// holds one; else folder.
+QString FolderOrSamples(const QString& folder, const QString& samplesFolder);
+
+// The folder remembered in the settings file at iniPath, else the one of the lab-wide settings
+// at systemIniPath (empty for none), or "" when neither names one.
+QString RememberedStoryFolder(const QString& iniPath, const QString& systemIniPath = {});
 
 // Remembers folder in the settings file at iniPath; false when the file could not be written.
 bool RememberStoryFolder(const QString& iniPath, const QString& folder);

@@ -128,6 +128,7 @@ void frmMain::fillFileList()
 
 void frmMain::LoadSettings()
 {
+    m_iniFile.setDefaultsFile(m_state.SystemIniPath);
     ::LoadSettings(m_iniFile, m_state.IniPath, m_settings);
     if (m_state.AutoStart)
         m_settings.SkipComments = true;

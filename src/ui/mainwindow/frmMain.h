@@ -58,10 +58,13 @@ public:
         m_services.textFolder = folder;
         m_controls.fileLista->clear();
         fillFileList();
+        Q_EMIT textFolderChanged(folder);
     }
     bool greeted() const { return m_characterLife.greeted(); }
 
 Q_SIGNALS:
+    // The list now shows the texts of another folder.
+    void textFolderChanged(const QString& folder);
     // The window has unloaded: the program ends.
     void unloaded();
 

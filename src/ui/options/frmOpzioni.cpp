@@ -267,6 +267,7 @@ void frmOpzioni::Form_Load()
     if (!OptionsIniFile)
         OptionsIniFile = std::make_unique<IniManager>();
     OptionsIniFile->setNome(m_state.IniPath);
+    OptionsIniFile->setDefaultsFile(m_state.SystemIniPath);
     OptionsIniFile->setSezione(SettingsKeys::OptionsSection);
     showValues(LoadOptionsValues(*OptionsIniFile, m_state.IniPath, m_state.InstalledCharacters,
                                  m_state.KnownCharacters, m_state.CharacterName));
