@@ -488,8 +488,8 @@ void TestSpeechOutput::anIdleStreamGoesOnWithSilenceThenCloses()
     m_speech->enqueue(1, u"Ciao"_s, {});
     m_speech->play(1);
     const qint64 ciao = 4 * samplesPerCharacter;
-    QTRY_VERIFY(m_primary->written.size() >= ciao + rate / 4);
-    QCOMPARE(m_primary->written.size(), ciao + rate / 4); // no more silence than that ahead
+    QTRY_VERIFY(m_primary->written.size() >= ciao + rate / 2);
+    QCOMPARE(m_primary->written.size(), ciao + rate / 2); // no more silence than that ahead
     m_primary->playTo(ciao);
     QCOMPARE(m_finished->size(), 1);
 

@@ -12,8 +12,10 @@
 namespace {
 
 // The sink's own buffer. Timing does not depend on it (the played position comes from the
-// sound server); it only has to outlast a busy moment of the GUI thread that feeds it.
-constexpr qint64 bufferMs = 200;
+// sound server) and a stop drops it at once; it only has to outlast a busy moment of the GUI
+// thread that feeds it: with 200 ms, a machine busy compiling on both cores made one pause of a
+// reading 55 ms longer (the sink ran dry).
+constexpr qint64 bufferMs = 400;
 
 } // namespace
 

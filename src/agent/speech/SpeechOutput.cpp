@@ -17,8 +17,9 @@ constexpr int sampleRate = EspeakSynthesizer::sampleRate;
 constexpr qsizetype feedChunkSamples = sampleRate / 10;
 // The output is topped up at least this often while speaking.
 constexpr int feedIntervalMs = 20;
-// Silence written ahead of what is heard once the sound written so far has run out.
-constexpr qint64 silenceAheadSamples = sampleRate / 4;
+// Silence written ahead of what is heard once the sound written so far has run out: more than
+// the output's buffer (QtAudioOutput), which a sound server may want full before it starts.
+constexpr qint64 silenceAheadSamples = sampleRate / 2;
 // The mouth follows the loudness of this much sound around what is heard.
 constexpr qint64 mouthWindowSamples = sampleRate * 30 / 1000;
 // Loudness (root mean square) at which the mouth is fully open.
