@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -23,6 +27,10 @@ bool usable(const QString& path)
     return QFileInfo(path).isFile() && file.size() > 0 && file.open(QIODevice::ReadOnly);
 }
 
+// A trial sentence takes a fraction of a second; voice data cut short can also make the library
+// loop for ever instead of crashing, so the trial is given this long and then ended.
+constexpr unsigned trialSeconds = 8;
+
 // Runs in a process of its own, started afresh (never a fork of this one, which already runs
 // threads), so that a crash inside the library ends only the trial.
 bool trialSentenceSpoken()
@@ -30,7 +38,7 @@ bool trialSentenceSpoken()
     QProcess trial;
     trial.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     trial.start(QCoreApplication::applicationFilePath(), {VoiceDataCheck::trialArgument});
-    if (!trial.waitForFinished(20000)) {
+    if (!trial.waitForFinished(int(trialSeconds + 2) * 1000)) {
         trial.kill();
         trial.waitForFinished();
         return false;
@@ -52,6 +60,12 @@ QStringList VoiceDataCheck::unusableFiles(const QString& folder)
 
 int VoiceDataCheck::speakTrialSentence()
 {
+    // Neither a library caught in a loop nor the end of the program that started the trial
+    // may leave this process running.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1)
+        return 1;
+    alarm(trialSeconds);
     EspeakSynthesizer synthesizer;
     if (!synthesizer.isAvailable())
         return 1;
