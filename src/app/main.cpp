@@ -3,6 +3,7 @@
 #include "app/AudiobookCommand.h"
 #include "app/CompositionRoot.h"
 #include "core/startup/CommandLineOptions.h"
+#include "platform/qt/QtItalianTranslations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -71,5 +72,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(FAVOLINO_VERSION));
     QApplication::setDesktopFileName(u"favolino"_s);
     QApplication::setWindowIcon(QIcon(u":/icons/app.svg"_s));
+    InstallQtItalianTranslations(application);
     return CompositionRoot().run(application);
 }
