@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The kinds of file a story can be read from, by their name's extension (lower case, no dot):
+// plain texts, and the documents the document readers turn into text.
+namespace StoryFileTypes {
+
+// txt first, then pdf, epub, docx, odt, html, htm, png, jpg, jpeg, tif, tiff.
+const QStringList& suffixes();
+// The same as name filters for a folder's listing: "*.txt", "*.pdf"...
+const QStringList& nameFilters();
+// Whether the file's name ends in one of suffixes(), in any case.
+bool isStoryFileName(const QString& fileName);
+// Whether it is a plain text by name (".txt"), read as it always was.
+bool isPlainTextName(const QString& fileName);
+
+} // namespace StoryFileTypes
