@@ -234,18 +234,37 @@ DocumentText assemble(const QList<PdfPageWords>& pages)
     std::erase_if(steps, [lineHeight](double s) { return s > 3 * lineHeight; });
     const double step = median(steps, 1.2 * lineHeight);
 
+    // The right edge of each line's column: the farthest right that a line of its page reaching
+    // over the same stretch goes. A line ending a sentence well before it ends a paragraph.
+    QList<double> columnRight(lines.size());
+    for (qsizetype i = 0; i < lines.size();) {
+        qsizetype end = i;
+        while (end < lines.size() && lines.at(end).page == lines.at(i).page)
+            ++end;
+        for (qsizetype a = i; a < end; ++a) {
+            double right = lines.at(a).box.right();
+            // Pages with more lines than a page could hold compare with their neighbours only.
+            const qsizetype from = std::max(i, a - 200);
+            const qsizetype to = std::min(end, a + 200);
+            for (qsizetype b = from; b < to; ++b) {
+                if (overlapsHorizontally(lines.at(a).box, lines.at(b).box))
+                    right = std::max(right, lines.at(b).box.right());
+            }
+            columnRight[a] = right;
+        }
+        i = end;
+    }
+
     auto isHeading = [lineHeight](const Line& line) {
         return line.box.height() > 1.35 * lineHeight && line.text.size() < 300;
     };
 
     DocumentParagraph paragraph;
-    double paragraphRight = 0;
     qsizetype paragraphLines = 0;
     auto finish = [&] {
         if (!paragraph.text.isEmpty())
             text.paragraphs.append(paragraph);
         paragraph = DocumentParagraph{};
-        paragraphRight = 0;
         paragraphLines = 0;
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -265,19 +284,16 @@ DocumentText assemble(const QList<PdfPageWords>& pages)
                 if (line.box.left() > reference + 0.6 * lineHeight)
                     breaks = true;
             }
-            if (!breaks && !heading && endsSentence(previous.text)) {
-                // The previous line stopped short of its column's right edge.
-                double right = std::max(paragraphRight, column ? line.box.right() : 0.0);
-                const double slack = std::max(2 * lineHeight, 0.1 * previous.box.width());
-                if (previous.box.right() < right - slack)
-                    breaks = true;
-            }
+            // The previous line ended a sentence short of its column's right edge. (A break
+            // found there wrongly costs nothing: the sentence ends there anyway.)
+            if (!breaks && !heading && endsSentence(previous.text) &&
+                previous.box.right() < columnRight.at(i - 1) - 2 * lineHeight)
+                breaks = true;
             if (breaks)
                 finish();
         }
         paragraph.heading = heading;
         LineJoiner::append(paragraph.text, line.text);
-        paragraphRight = std::max(paragraphRight, line.box.right());
         ++paragraphLines;
     }
     finish();
