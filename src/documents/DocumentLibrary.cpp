@@ -74,6 +74,8 @@ TextReadResult readText(const QString& path, const DocumentLimits& limits,
                         const DocumentProgress& progress)
 {
     DocumentReadResult result = read(path, limits, progress);
+    if (result.problem == DocumentProblem::Cancelled)
+        return TextReadResult::cancelledByUser(result.message);
     if (!result.ok())
         return TextReadResult::refused(result.message);
     // A text's one paragraph comes back as it was read (a blank text as an empty one).

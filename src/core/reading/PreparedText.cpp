@@ -14,6 +14,7 @@ PreparedText PrepareText(const TextReader& readText, const QString& path,
     TextReadResult text = readText ? readText(path) : TextReadResult();
     if (!text) {
         prepared.problem = text.problem;
+        prepared.cancelled = text.cancelled;
         return prepared;
     }
     prepared.readable = true;

@@ -86,6 +86,9 @@ void ReadingController::StartReading(const QString& path)
 void ReadingController::beginReading(PreparedText prepared)
 {
     if (!prepared.readable) {
+        // "Annulla" while a document was read: the window stays as it was.
+        if (prepared.cancelled && !m_autoStart)
+            return;
         if (m_autoStart)
             return refuseAutomaticStory(false, prepared.problem);
         // A document's reader says what is wrong with it (a password, a damaged file...).

@@ -12,7 +12,7 @@ QString StartingStoryFolder(bool installedCopy, const QString& rememberedFolder,
                             const QString& startFolder, const QString& documentsFolder,
                             const QString& homeFolder);
 
-// folder when it holds a "*.txt" story; else samplesFolder (our own sample stories) when that
+// folder when it holds a story (a "*.txt" or a document); else samplesFolder (our own sample stories) when that
 // holds one; else folder.
 QString FolderOrSamples(const QString& folder, const QString& samplesFolder);
 

@@ -14,6 +14,7 @@ struct TextReadResult
 {
     std::optional<QString> text;
     QString problem;
+    bool cancelled = false; // the user stopped the reading of the file ("Annulla"): nothing to say
 
     TextReadResult() = default;
     TextReadResult(std::nullopt_t) {}
@@ -24,6 +25,14 @@ struct TextReadResult
     {
         TextReadResult result;
         result.problem = std::move(message);
+        return result;
+    }
+
+    // message: what to say where a message is still needed (a story read without the window).
+    static TextReadResult cancelledByUser(QString message)
+    {
+        TextReadResult result = refused(std::move(message));
+        result.cancelled = true;
         return result;
     }
 

@@ -66,7 +66,92 @@ bool overlapsHorizontally(const QRectF& a, const QRectF& b)
     return std::min(a.right(), b.right()) > std::max(a.left(), b.left());
 }
 
-QList<Line> linesOf(const PdfPageWords& page, int pageIndex)
+// A gap of this many line heights between pieces of text is a gutter between columns.
+constexpr double GutterLines = 1.0;
+// Pages with more pieces of lines than this are read top to bottom without looking for columns.
+constexpr qsizetype MaxPiecesToCut = 1500;
+
+// Puts the pieces of lines of a page in reading order by cutting the page where nothing is
+// written: across (a band above another) or down (a column beside another), at the widest such
+// gap, whichever is wider, a gap down only when it is as wide as a gutter; the left column is
+// read before the right one, the upper band before the lower. Pieces no cut separates are read
+// top to bottom, left to right.
+void cutIntoReadingOrder(QList<Line> pieces, double lineHeight, int depth, QList<Line>& out)
+{
+    auto topThenLeft = [](const Line& a, const Line& b) {
+        return a.box.top() != b.box.top() ? a.box.top() < b.box.top()
+                                          : a.box.left() < b.box.left();
+    };
+    if (pieces.size() <= 1 || depth > 400 || pieces.size() > MaxPiecesToCut) {
+        std::sort(pieces.begin(), pieces.end(), topThenLeft);
+        out += pieces;
+        return;
+    }
+    // The widest gap across: sorted by top, a gap is where the next piece begins below all
+    // those before it end.
+    std::sort(pieces.begin(), pieces.end(), topThenLeft);
+    double across = 0;
+    qsizetype acrossAt = -1;
+    double bottom = pieces.first().box.bottom();
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const double gap = pieces.at(i).box.top() - bottom;
+        if (gap > across) {
+            across = gap;
+            acrossAt = i;
+        }
+        bottom = std::max(bottom, pieces.at(i).box.bottom());
+    }
+    QList<Line> byLeft = pieces;
+    std::sort(byLeft.begin(), byLeft.end(), [](const Line& a, const Line& b) {
+        return a.box.left() < b.box.left();
+    });
+    double down = 0;
+    qsizetype downAt = -1;
+    double right = byLeft.first().box.right();
+    for (qsizetype i = 1; i < byLeft.size(); ++i) {
+        const double gap = byLeft.at(i).box.left() - right;
+        if (gap > down) {
+            down = gap;
+            downAt = i;
+        }
+        right = std::max(right, byLeft.at(i).box.right());
+    }
+    if (downAt > 0 && down >= GutterLines * lineHeight && down >= across) {
+        cutIntoReadingOrder(byLeft.mid(0, downAt), lineHeight, depth + 1, out);
+        cutIntoReadingOrder(byLeft.mid(downAt), lineHeight, depth + 1, out);
+        return;
+    }
+    if (acrossAt > 0) {
+        cutIntoReadingOrder(pieces.mid(0, acrossAt), lineHeight, depth + 1, out);
+        cutIntoReadingOrder(pieces.mid(acrossAt), lineHeight, depth + 1, out);
+        return;
+    }
+    out += pieces;
+}
+
+// Pieces of one line left apart by a wide space (not a gutter: nothing cut them) are one line.
+QList<Line> joinPiecesOfLines(const QList<Line>& pieces)
+{
+    QList<Line> lines;
+    for (const Line& piece : pieces) {
+        if (!lines.isEmpty()) {
+            Line& last = lines.last();
+            const double overlap = std::min(piece.box.bottom(), last.box.bottom()) -
+                                   std::max(piece.box.top(), last.box.top());
+            const double height = std::min(piece.box.height(), last.box.height());
+            if (overlap > 0.5 * height && piece.box.left() >= last.box.right() - 0.5 * height) {
+                last.text += u' ';
+                last.text += piece.text;
+                last.box = last.box.united(piece.box);
+                continue;
+            }
+        }
+        lines.append(piece);
+    }
+    return lines;
+}
+
+QList<Line> piecesOf(const PdfPageWords& page, int pageIndex)
 {
     QList<Line> lines;
     Line current;
@@ -90,8 +175,10 @@ QList<Line> linesOf(const PdfPageWords& page, int pageIndex)
             const double overlap = std::min(box.bottom(), current.box.bottom()) -
                                    std::max(box.top(), current.box.top());
             const double height = std::max(1e-3, std::min(box.height(), lastWord.height()));
-            const bool sameLine =
-                overlap > 0.5 * height && box.left() >= lastWord.right() - 0.5 * height;
+            // A gap wider than a line is high is a column's gutter, not a space.
+            const bool sameLine = overlap > 0.5 * height &&
+                                  box.left() >= lastWord.right() - 0.5 * height &&
+                                  box.left() - lastWord.right() <= GutterLines * height;
             if (!sameLine) {
                 finish();
             } else {
@@ -106,6 +193,21 @@ QList<Line> linesOf(const PdfPageWords& page, int pageIndex)
     }
     finish();
     return lines;
+}
+
+double median(std::vector<double> values, double fallback);
+
+QList<Line> linesOf(const PdfPageWords& page, int pageIndex)
+{
+    const QList<Line> pieces = piecesOf(page, pageIndex);
+    std::vector<double> heights;
+    heights.reserve(static_cast<size_t>(pieces.size()));
+    for (const Line& piece : pieces)
+        heights.push_back(piece.box.height());
+    QList<Line> ordered;
+    ordered.reserve(pieces.size());
+    cutIntoReadingOrder(pieces, std::max(1e-3, median(heights, 1)), 0, ordered);
+    return joinPiecesOfLines(ordered);
 }
 
 QString marginKey(const QString& text)
