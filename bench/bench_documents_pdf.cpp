@@ -99,8 +99,8 @@ int main(int argc, char* argv[])
     const qint64 pdfMs = timer.elapsed();
     const qint64 peak = statusKb("VmHWM:");
     const qint64 decodedKb = plain ? plain->size() * 2 / 1024 : 0;
-    out << "300-page PDF (" << pages << " pages, " << QFile(pdf).size() / 1024 << " KB): "
-        << pdfMs << " ms to the text, " << (document ? document->size() : 0) << " characters\n"
+    out << "300-page PDF (" << pages << " pages, " << QFile(pdf).size() / 1024 << " KB): " << pdfMs
+        << " ms to the text, " << (document ? document->size() : 0) << " characters\n"
         << "the same text as .txt: " << textMs << " ms, " << (plain ? plain->size() : 0)
         << " characters\n"
         << "the document adds " << pdfMs - textMs << " ms (goal < 1000 ms)\n"

@@ -62,9 +62,9 @@ DocumentReadResult read(const QString& path, const DocumentLimits& limits,
         for (const DocumentParagraph& paragraph : result.text.paragraphs)
             characters += paragraph.text.size() + 2;
         if (characters > limits.maxTextCharacters) {
-            return DocumentMessages::tooLarge(
-                path, u"il suo testo supera %1 milioni di caratteri"_s.arg(
-                          limits.maxTextCharacters / 1000000));
+            return DocumentMessages::tooLarge(path,
+                                              u"il suo testo supera %1 milioni di caratteri"_s.arg(
+                                                  limits.maxTextCharacters / 1000000));
         }
     }
     return result;

@@ -54,8 +54,8 @@ DocumentReadResult tooSlow(const QString& path, int seconds)
 {
     return DocumentReadResult::failure(
         DocumentProblem::TooLarge,
-        u"La lettura del file \"%1\" ha superato %2 secondi ed è stata interrotta."_s.arg(
-            fileName(path))
+        u"La lettura del file \"%1\" ha superato %2 secondi ed è stata interrotta."_s
+            .arg(fileName(path))
             .arg(seconds));
 }
 

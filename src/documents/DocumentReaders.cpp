@@ -10,8 +10,7 @@ namespace DocumentReaders {
 
 namespace {
 
-template <typename Reader>
-std::unique_ptr<DocumentReader> create()
+template <typename Reader> std::unique_ptr<DocumentReader> create()
 {
     return std::make_unique<Reader>();
 }

@@ -25,8 +25,9 @@ qsizetype wordsInOrder(const QStringList& expected, const QStringList& actual)
         qsizetype diagonal = 0;
         for (qsizetype j = 1; j <= actual.size(); ++j) {
             const qsizetype above = row[size_t(j)];
-            row[size_t(j)] = word == actual.at(j - 1) ? diagonal + 1
-                                                      : std::max(row[size_t(j)], row[size_t(j - 1)]);
+            row[size_t(j)] = word == actual.at(j - 1)
+                                 ? diagonal + 1
+                                 : std::max(row[size_t(j)], row[size_t(j - 1)]);
             diagonal = above;
         }
     }

@@ -139,16 +139,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<int>("kind");
         const QByteArray pdf = "%PDF-1.7\n";
-        const QByteArray epub = QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') +
-                                "mimetypeapplication/epub+zip";
+        const QByteArray epub =
+            QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') + "mimetypeapplication/epub+zip";
         const QByteArray odt = QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') +
                                "mimetypeapplication/vnd.oasis.opendocument.text";
         QTest::newRow("txt holding a PDF") << u"a.txt"_s << pdf << int(DocumentKind::Text);
         QTest::newRow("pdf") << u"a.PDF"_s << pdf << int(DocumentKind::Pdf);
         QTest::newRow("PDF named htm") << u"a.htm"_s << pdf << int(DocumentKind::Pdf);
         QTest::newRow("no extension, PDF") << u"storia"_s << pdf << int(DocumentKind::Pdf);
-        QTest::newRow("no extension, text") << u"storia"_s << QByteArray("C'era")
-                                            << int(DocumentKind::Text);
+        QTest::newRow("no extension, text")
+            << u"storia"_s << QByteArray("C'era") << int(DocumentKind::Text);
         QTest::newRow("epub") << u"a.zip"_s << epub << int(DocumentKind::Epub);
         QTest::newRow("odt named docx") << u"a.docx"_s << odt << int(DocumentKind::Odt);
         QTest::newRow("docx") << u"a.docx"_s << QByteArray("PK\x03\x04", 4)
@@ -160,8 +160,8 @@ private Q_SLOTS:
         QTest::newRow("tiff") << u"a"_s << QByteArray("II*\0", 4) << int(DocumentKind::Image);
         QTest::newRow("html") << u"a.xyz"_s << QByteArray("\xef\xbb\xbf <!DOCTYPE html><html>")
                               << int(DocumentKind::Html);
-        QTest::newRow("html by name") << u"a.html"_s << QByteArray("<p>ciao")
-                                      << int(DocumentKind::Html);
+        QTest::newRow("html by name")
+            << u"a.html"_s << QByteArray("<p>ciao") << int(DocumentKind::Html);
     }
 
     void kindsByNameAndContent()

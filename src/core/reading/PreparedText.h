@@ -16,11 +16,11 @@
 // window's thread; nothing here touches the controller or the character.
 struct PreparedText
 {
-    bool readable = false; // false: the file could not be read or decoded
-    QString problem;       // when not readable: the reader's own message naming the file, if any
+    bool readable = false;  // false: the file could not be read or decoded
+    QString problem;        // when not readable: the reader's own message naming the file, if any
     bool cancelled = false; // when not readable: the user stopped the reading of the file
-    qint32 textLength = 0; // characters of the text as split (lines joined), at most 2^31 - 1
-    ReadingScript script;  // empty for a text without a sentence
+    qint32 textLength = 0;  // characters of the text as split (lines joined), at most 2^31 - 1
+    ReadingScript script;   // empty for a text without a sentence
 };
 
 // The whole text of a story's file (a text file, or a document turned into text), or nothing

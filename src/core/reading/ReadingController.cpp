@@ -161,7 +161,8 @@ void ReadingController::refuseAutomaticStory(bool empty, const QString& problem)
     if (empty)
         text = u"«%1» è vuoto: non c'è niente da leggere."_s.arg(name);
     else if (file.isFile() && file.isReadable())
-        text = u"«%1» non è un testo: un file con estensione \".txt\" dev'essere un testo."_s.arg(name);
+        text = u"«%1» non è un testo: un file con estensione \".txt\" dev'essere un testo."_s.arg(
+            name);
     else
         text = u"«%1» non si trova o non si può aprire."_s.arg(name);
     m_view.showWarning(text);

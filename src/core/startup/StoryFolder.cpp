@@ -48,7 +48,9 @@ namespace {
 bool holdsStories(const QString& folder)
 {
     return !folder.isEmpty() &&
-           !QDir(folder).entryList(StoryFileTypes::nameFilters(), QDir::Files | QDir::Readable).isEmpty();
+           !QDir(folder)
+                .entryList(StoryFileTypes::nameFilters(), QDir::Files | QDir::Readable)
+                .isEmpty();
 }
 
 } // namespace

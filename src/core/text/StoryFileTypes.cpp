@@ -9,9 +9,8 @@ namespace StoryFileTypes {
 
 const QStringList& suffixes()
 {
-    static const QStringList list{u"txt"_s,  u"pdf"_s, u"epub"_s, u"docx"_s, u"odt"_s,
-                                  u"html"_s, u"htm"_s, u"png"_s,  u"jpg"_s,  u"jpeg"_s,
-                                  u"tif"_s,  u"tiff"_s};
+    static const QStringList list{u"txt"_s, u"pdf"_s, u"epub"_s, u"docx"_s, u"odt"_s, u"html"_s,
+                                  u"htm"_s, u"png"_s, u"jpg"_s,  u"jpeg"_s, u"tif"_s, u"tiff"_s};
     return list;
 }
 

@@ -42,8 +42,8 @@ DocumentReadResult PageRecogniser::checkPixels(qint64 pixels) const
 {
     if (pixels > m_limits.maxImagePixels || pixels <= 0) {
         return DocumentMessages::tooLarge(
-            m_path, u"un'immagine ha più di %1 milioni di punti"_s.arg(m_limits.maxImagePixels /
-                                                                       1000000));
+            m_path,
+            u"un'immagine ha più di %1 milioni di punti"_s.arg(m_limits.maxImagePixels / 1000000));
     }
     return {};
 }

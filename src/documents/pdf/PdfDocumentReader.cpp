@@ -26,10 +26,7 @@ struct StopCheck
     const QElapsedTimer* clock = nullptr;
     qint64 limitMsecs = 0;
 
-    bool shouldStop() const
-    {
-        return progress->isCancelled() || clock->elapsed() > limitMsecs;
-    }
+    bool shouldStop() const { return progress->isCancelled() || clock->elapsed() > limitMsecs; }
 };
 
 // Poppler's complaints about a damaged file go to the log of whoever asks, not to the terminal.
@@ -50,9 +47,9 @@ PdfPageWords wordsOf(const Poppler::Page& page, const StopCheck& stop)
     auto abort = [](const QVariant& closure) {
         return static_cast<const StopCheck*>(closure.value<void*>())->shouldStop();
     };
-    const std::vector<std::unique_ptr<Poppler::TextBox>> boxes = page.textList(
-        Poppler::Page::Rotate0, abort, QVariant::fromValue(const_cast<void*>(
-                                             static_cast<const void*>(&stop))));
+    const std::vector<std::unique_ptr<Poppler::TextBox>> boxes =
+        page.textList(Poppler::Page::Rotate0, abort,
+                      QVariant::fromValue(const_cast<void*>(static_cast<const void*>(&stop))));
     words.words.reserve(static_cast<qsizetype>(boxes.size()));
     for (const std::unique_ptr<Poppler::TextBox>& box : boxes)
         words.words.append({box->text(), box->boundingBox(), box->hasSpaceAfter()});
@@ -115,8 +112,8 @@ DocumentReadResult PdfDocumentReader::read(const QString& path, const DocumentLi
         return DocumentMessages::damaged(path, u"PDF"_s);
     if (pages > limits.maxPages) {
         return DocumentMessages::tooLarge(
-            path, u"ha %1 pagine, più delle %2 che si possono leggere"_s.arg(pages).arg(
-                      limits.maxPages));
+            path,
+            u"ha %1 pagine, più delle %2 che si possono leggere"_s.arg(pages).arg(limits.maxPages));
     }
 
     const StopCheck stop{&progress, &clock, qint64(limits.maxSeconds) * 1000};
@@ -138,9 +135,9 @@ DocumentReadResult PdfDocumentReader::read(const QString& path, const DocumentLi
         for (const PdfWord& word : words.last().words)
             characters += word.text.size() + 1;
         if (characters > limits.maxTextCharacters) {
-            return DocumentMessages::tooLarge(
-                path, u"il suo testo supera %1 milioni di caratteri"_s.arg(
-                          limits.maxTextCharacters / 1000000));
+            return DocumentMessages::tooLarge(path,
+                                              u"il suo testo supera %1 milioni di caratteri"_s.arg(
+                                                  limits.maxTextCharacters / 1000000));
         }
     }
     if (progress.isCancelled())

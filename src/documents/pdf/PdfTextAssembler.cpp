@@ -79,8 +79,7 @@ constexpr qsizetype MaxPiecesToCut = 1500;
 void cutIntoReadingOrder(QList<Line> pieces, double lineHeight, int depth, QList<Line>& out)
 {
     auto topThenLeft = [](const Line& a, const Line& b) {
-        return a.box.top() != b.box.top() ? a.box.top() < b.box.top()
-                                          : a.box.left() < b.box.left();
+        return a.box.top() != b.box.top() ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
     };
     if (pieces.size() <= 1 || depth > 400 || pieces.size() > MaxPiecesToCut) {
         std::sort(pieces.begin(), pieces.end(), topThenLeft);
@@ -102,9 +101,8 @@ void cutIntoReadingOrder(QList<Line> pieces, double lineHeight, int depth, QList
         bottom = std::max(bottom, pieces.at(i).box.bottom());
     }
     QList<Line> byLeft = pieces;
-    std::sort(byLeft.begin(), byLeft.end(), [](const Line& a, const Line& b) {
-        return a.box.left() < b.box.left();
-    });
+    std::sort(byLeft.begin(), byLeft.end(),
+              [](const Line& a, const Line& b) { return a.box.left() < b.box.left(); });
     double down = 0;
     qsizetype downAt = -1;
     double right = byLeft.first().box.right();
@@ -278,8 +276,8 @@ QList<Line> withoutRunningLines(const QList<Line>& lines, const QList<PdfPageWor
     QList<QList<qsizetype>> margins(pages.size());
     QHash<QString, QSet<int>> pagesOfKey;
     for (int page = 0; page < pages.size(); ++page) {
-        margins[page] = marginLines(lines, spans.at(page).first, spans.at(page).end,
-                                    pages.at(page).height);
+        margins[page] =
+            marginLines(lines, spans.at(page).first, spans.at(page).end, pages.at(page).height);
         for (const qsizetype i : margins.at(page))
             pagesOfKey[marginKey(lines.at(i).text)].insert(page);
     }

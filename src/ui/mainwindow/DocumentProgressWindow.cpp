@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Runs call on the application's thread, later.
-template <typename Call>
-void post(Call call)
+template <typename Call> void post(Call call)
 {
     if (QCoreApplication* application = QCoreApplication::instance())
         QMetaObject::invokeMethod(application, std::move(call), Qt::QueuedConnection);
@@ -66,8 +65,8 @@ void DocumentProgressWindow::onStarted(quint64 run, const QString& path)
     m_currentRun = run;
     delete m_dialog;
     const QString name = QFileInfo(path).fileName();
-    m_dialog = new QProgressDialog(u"Lettura di \"%1\"…"_s.arg(name), u"Annulla"_s, 0, 100,
-                                   &m_parent);
+    m_dialog =
+        new QProgressDialog(u"Lettura di \"%1\"…"_s.arg(name), u"Annulla"_s, 0, 100, &m_parent);
     m_dialog->setWindowTitle(u"Favolino"_s);
     m_dialog->setAccessibleName(u"Lettura del documento"_s);
     // The main window stays usable: another story, or "Esci", replaces this reading.
@@ -93,9 +92,10 @@ void DocumentProgressWindow::onProgressed(quint64 run, int done, int total)
     m_dialog->setValue(std::clamp(percent, 0, 99));
     if (total >= 200) { // more than one page (hundredths of a page)
         const int page = std::min(done / 100 + 1, total / 100);
-        m_dialog->setLabelText(u"%1\nPagina %2 di %3"_s.arg(m_dialog->labelText().section(u'\n', 0, 0))
-                                   .arg(page)
-                                   .arg(total / 100));
+        m_dialog->setLabelText(
+            u"%1\nPagina %2 di %3"_s.arg(m_dialog->labelText().section(u'\n', 0, 0))
+                .arg(page)
+                .arg(total / 100));
     }
 }
 
