@@ -49,7 +49,7 @@ bool holdsStories(const QString& folder)
 {
     return !folder.isEmpty() &&
            !QDir(folder)
-                .entryList(StoryFileTypes::nameFilters(), QDir::Files | QDir::Readable)
+                .entryList(StoryFileTypes::bookNameFilters(), QDir::Files | QDir::Readable)
                 .isEmpty();
 }
 

@@ -25,6 +25,12 @@ const QStringList& nameFilters()
     return list;
 }
 
+const QStringList& bookNameFilters()
+{
+    static const QStringList list{u"*.txt"_s, u"*.pdf"_s, u"*.epub"_s, u"*.docx"_s, u"*.odt"_s};
+    return list;
+}
+
 bool isStoryFileName(const QString& fileName)
 {
     return suffixes().contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);

@@ -12,6 +12,10 @@ namespace StoryFileTypes {
 const QStringList& suffixes();
 // The same as name filters for a folder's listing: "*.txt", "*.pdf"...
 const QStringList& nameFilters();
+// The texts and books alone (txt, pdf, epub, docx, odt), as name filters: what makes a folder
+// one of stories. Pictures and web pages are listed and read, but a Documents folder holding
+// only photos or saved pages is not yet a folder of stories.
+const QStringList& bookNameFilters();
 // Whether the file's name ends in one of suffixes(), in any case.
 bool isStoryFileName(const QString& fileName);
 // Whether it is a plain text by name (".txt"), read as it always was.
