@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// time-speech-script [--paragraphs=automatic|always|never] [--original-splitting] FILE
-// [DELIMITERS]: reads a text file as the program does and times the building of its speech
+// time-speech-script [--paragraphs=automatic|always|never] [--original-splitting] [--print] FILE
+// [DELIMITERS]: reads a story's file (a text or any document the program opens) as the program
+// does and times the building of its speech
 // script, with the program's default settings unless told otherwise: wrapped lines of a
 // paragraph joined when the text is found to be hard-wrapped, then the smart splitting rules.
-// DELIMITERS are added to the full stop, CR and LF (e.g. ";:-").
+// DELIMITERS are added to the full stop, CR and LF (e.g. ";:-"). --print prints the sentences
+// read aloud, one a line, after the figures.
 
 #include "core/reading/ParagraphJoiner.h"
 #include "core/reading/SpeechScriptBuilder.h"
-#include "core/text/TextFileReader.h"
+#include "documents/DocumentLibrary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +28,7 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     ParagraphMode paragraphs = ParagraphMode::Automatic;
     SplittingRules rules = SplittingRules::Smart;
+    bool print = false;
     while (arguments.size() > 1 && arguments.at(1).startsWith(u"--"_s)) {
         const QString option = arguments.takeAt(1);
         if (option == u"--paragraphs=automatic"_s)
@@ -36,22 +39,26 @@ int main(int argc, char* argv[])
             paragraphs = ParagraphMode::Never;
         else if (option == u"--original-splitting"_s)
             rules = SplittingRules::Original;
+        else if (option == u"--print"_s)
+            print = true;
         else
             arguments.clear();
     }
     if (arguments.size() < 2 || arguments.size() > 3) {
         err << "usage: time-speech-script [--paragraphs=automatic|always|never] "
-               "[--original-splitting] FILE [EXTRA-DELIMITERS]\n";
+               "[--original-splitting] [--print] FILE [EXTRA-DELIMITERS]\n";
         return 2;
     }
     const QString delimiters = u".\r\n"_s + (arguments.size() == 3 ? arguments.at(2) : QString());
 
     QElapsedTimer timer;
     timer.start();
-    const std::optional<QString> text = ReadTextFile(arguments.at(1));
+    const TextReadResult text = DocumentLibrary::readText(arguments.at(1));
     const qint64 readNs = timer.nsecsElapsed();
     if (!text) {
         err << "cannot read " << arguments.at(1) << '\n';
+        if (!text.problem.isEmpty())
+            err << text.problem << '\n';
         return 1;
     }
 
@@ -89,5 +96,9 @@ int main(int argc, char* argv[])
         << "speed:       " << megaCharacters / (double(bestNs) / 1e9) << " M characters/s\n";
     if (!script.isEmpty())
         out << "per sentence: " << double(bestNs) / double(script.SpeechScript.size()) << " ns\n";
+    if (print) {
+        for (qint32 i = 0; i <= script.LastSentence; ++i)
+            out << SentenceOfEntry(script.SpeechScript.at(i)).simplified() << '\n';
+    }
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "core/startup/InstalledCharacters.h"
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
-#include "core/text/TextFileReader.h"
+#include "documents/DocumentLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,7 +91,13 @@ int AudiobookCommand::run(const QStringList& arguments)
 
     std::signal(SIGINT, stopExport);
     std::signal(SIGTERM, stopExport);
-    const AudiobookExporter exporter(ReadTextFile, SpeechOutput::espeakSynthesis(),
+    // A story of any kind the program reads; Ctrl+C stops a long OCR as it stops the export.
+    const auto readStoryText = [](const QString& path) {
+        DocumentProgress progress;
+        progress.cancelled = &interrupted;
+        return DocumentLibrary::readText(path, DocumentLimits{}, progress);
+    };
+    const AudiobookExporter exporter(readStoryText, SpeechOutput::espeakSynthesis(),
                                      [] { return std::make_unique<SndfileAudioWriter>(); });
     int shownPercent = -1;
     const AudiobookResult result =

@@ -13,11 +13,12 @@
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/Startup.h"
 #include "core/startup/StoryFolder.h"
-#include "core/text/TextFileReader.h"
+#include "documents/DocumentLibrary.h"
 #include "platform/qt/ThreadPoolRunner.h"
 #include "ui/about/FavolinoMessageBox.h"
 #include "ui/audiobook/AudiobookSaveDialog.h"
 #include "ui/audiobook/StoryAudioSaver.h"
+#include "ui/mainwindow/DocumentProgressWindow.h"
 #include "ui/mainwindow/ReadingPlaceKeeper.h"
 #include "ui/mainwindow/ResumeQuestionBox.h"
 #include "ui/mainwindow/StoryDropTarget.h"
@@ -65,6 +66,21 @@ int CompositionRoot::run(QApplication& application)
     const std::unique_ptr<DesktopLauncher> desktopLauncher = makeDesktopLauncher();
     const QString charactersFolder = state.CharactersFolder;
 
+    // Stories are texts or documents; a long document (a scan read by OCR) shows its progress
+    // and can be cancelled.
+    const auto documentProgress = std::make_shared<DocumentProgressWindow::Channel>();
+    const TextReader readStory = [documentProgress](const QString& path) {
+        DocumentProgress progress;
+        progress.cancelled = &documentProgress->cancelFlag();
+        progress.report = [documentProgress](int done, int total) {
+            documentProgress->progressed(done, total);
+        };
+        documentProgress->started(path);
+        TextReadResult text = DocumentLibrary::readText(path, DocumentLimits{}, progress);
+        documentProgress->finished();
+        return text;
+    };
+
     MainWindowServices services{
         .makeAgent = [charactersFolder]() -> std::unique_ptr<Agent> {
             return std::make_unique<AnimatedAgent>(charactersFolder);
@@ -79,7 +95,7 @@ int CompositionRoot::run(QApplication& application)
                 return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
             },
         .textFolder = startingStoryFolder(startup.appFolder(), state),
-        .readText = ReadTextFile,
+        .readText = readStory,
         .runInBackground = RunOnThreadPool,
         .randomInRange = [](qint32 low, qint32 high) { return RandomInRange(low, high); },
     };
@@ -93,13 +109,14 @@ int CompositionRoot::run(QApplication& application)
                            [&window](MessageIcon, const QString& text) {
                                return ResumeQuestionBox::ask(window, text);
                            });
+    new DocumentProgressWindow(window, documentProgress);
     auto* opener = new StoryOpener(window);
     new StoryDropTarget(window, *opener);
     auto* chooser = new StoryFolderChooser(
         window, StoryFolderChooser::askWithDesktopDialog,
         [iniPath = state.IniPath](const QString& folder) { RememberStoryFolder(iniPath, folder); });
     new StoryFolderLink(window, *chooser, StoryFolderLink::samplesFolder(state.DataFolder));
-    new StoryAudioSaver(
+    auto* audioSaver = new StoryAudioSaver(
         window,
         [&state](QString* problem) {
             return CharacterFileVoice(state.CharactersFolder, state.CharacterName, problem);
@@ -109,6 +126,7 @@ int CompositionRoot::run(QApplication& application)
             return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
         },
         SpeechOutput::espeakSynthesis());
+    audioSaver->setTextReader([](const QString& path) { return DocumentLibrary::readText(path); });
     if (StoryHandoffServer* handoff = startup.handoffServer()) {
         QObject::connect(handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
         handoff->deliver();

@@ -56,8 +56,10 @@ AudiobookResult AudiobookExporter::run(const AudiobookRequest& request,
     if (!format)
         return failed(UnknownFormatMessage(target));
 
-    const std::optional<QString> story = m_readText ? m_readText(request.storyPath) : std::nullopt;
+    const TextReadResult story = m_readText ? m_readText(request.storyPath) : TextReadResult();
     if (!story) {
+        if (!story.problem.isEmpty())
+            return failed(story.problem);
         return failed(
             u"Impossibile leggere la storia \"%1\": il file non esiste o non è un testo."_s.arg(
                 shown(request.storyPath)));

@@ -114,7 +114,9 @@ void TestStoryFolder::showsTheSamplesWhileTheFolderHoldsNoStory_data()
     QTest::addColumn<bool>("showsSamples");
     QTest::newRow("an empty folder shows the samples") << QStringList() << true << true;
     QTest::newRow("a folder with other files only shows the samples")
-        << QStringList{u"foto.jpg"_s, u"note.odt"_s} << true << true;
+        << QStringList{u"foto.jpg"_s, u"pagina.htm"_s, u"conti.ods"_s} << true << true;
+    QTest::newRow("a folder with a book shows it")
+        << QStringList{u"foto.jpg"_s, u"Le avventure.pdf"_s} << true << false;
     QTest::newRow("a folder with a story shows it")
         << QStringList{u"Pinocchio.txt"_s} << true << false;
     QTest::newRow("without samples the empty folder stays") << QStringList() << false << false;

@@ -132,6 +132,14 @@ echo "gio mime text/plain: $default"
 xdg_default="$(xdg-mime query default text/plain 2>/dev/null)"
 echo "xdg-mime query default text/plain: ${xdg_default:-(none)}"
 [[ "$xdg_default" != *favolino* ]] || fail "xdg-mime names Favolino the default: $xdg_default"
+# Nor the program that opens PDFs, e-books, office documents, web pages or pictures: the desktop
+# entry declares no type, and "Apri con" offers it for any file.
+for type in application/pdf application/epub+zip text/html image/png image/jpeg image/tiff \
+    application/vnd.oasis.opendocument.text \
+    application/vnd.openxmlformats-officedocument.wordprocessingml.document; do
+    default="$(gio mime "$type" 2>&1 | head -1)"
+    [[ "$default" != *favolino* ]] || fail "Favolino became the default for $type: $default"
+done
 parecord --device="$FAVOLINO_TEST_SINK.monitor" --latency-msec=10 "$work/heard.wav" &
 recorder=$!
 # A desktop shortcut (favolino STORIA): the long story. Once it reads, the short one, opened as

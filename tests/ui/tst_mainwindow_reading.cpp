@@ -588,8 +588,8 @@ void TestMainWindowReading::anAutomaticStoryThatCannotBeReadIsNamedAndTheProgram
     QTest::addColumn<QString>("message");
     QTest::newRow("a picture renamed .txt")
         << u"afl_not_kitty.png.renamed.txt"_s
-        << u"«afl_not_kitty.png.renamed.txt» non è un testo: Favolino legge soltanto file di "
-           u"testo."_s;
+        << u"«afl_not_kitty.png.renamed.txt» non è un testo: un file con estensione \".txt\" "
+           u"dev'essere un testo."_s;
     QTest::newRow("an empty file")
         << u"empty.txt"_s << u"«empty.txt» è vuoto: non c'è niente da leggere."_s;
     QTest::newRow("a byte-order mark alone")

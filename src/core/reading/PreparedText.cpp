@@ -11,9 +11,12 @@ PreparedText PrepareText(const TextReader& readText, const QString& path,
                          ParagraphMode paragraphs)
 {
     PreparedText prepared;
-    std::optional<QString> text = readText ? readText(path) : std::nullopt;
-    if (!text)
+    TextReadResult text = readText ? readText(path) : TextReadResult();
+    if (!text) {
+        prepared.problem = text.problem;
+        prepared.cancelled = text.cancelled;
         return prepared;
+    }
     prepared.readable = true;
     // The seek bar measures the sentences against the text they were cut from.
     *text = ParagraphJoiner::textToSplit(*text, paragraphs);

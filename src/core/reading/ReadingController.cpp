@@ -86,9 +86,15 @@ void ReadingController::StartReading(const QString& path)
 void ReadingController::beginReading(PreparedText prepared)
 {
     if (!prepared.readable) {
+        // "Annulla" while a document was read: the window stays as it was.
+        if (prepared.cancelled && !m_autoStart)
+            return;
         if (m_autoStart)
-            return refuseAutomaticStory(false);
-        m_view.showError(u"Errore nella lettura o nella elaborazione del file"_s);
+            return refuseAutomaticStory(false, prepared.problem);
+        // A document's reader says what is wrong with it (a password, a damaged file...).
+        m_view.showError(prepared.problem.isEmpty()
+                             ? u"Errore nella lettura o nella elaborazione del file"_s
+                             : prepared.problem);
         return;
     }
     m_textLength = prepared.textLength;
@@ -142,15 +148,21 @@ void ReadingController::beginReading(PreparedText prepared)
 
 // A desktop shortcut's story that cannot be read leaves nothing to do: the window has neither
 // a list nor a reading to offer, so the program says which file it was and ends.
-void ReadingController::refuseAutomaticStory(bool empty)
+void ReadingController::refuseAutomaticStory(bool empty, const QString& problem)
 {
+    if (!problem.isEmpty()) {
+        m_view.showWarning(problem);
+        m_view.closeProgram();
+        return;
+    }
     const QFileInfo file(m_preparingPath);
     const QString name = file.fileName().isEmpty() ? m_preparingPath : file.fileName();
     QString text;
     if (empty)
         text = u"«%1» è vuoto: non c'è niente da leggere."_s.arg(name);
     else if (file.isFile() && file.isReadable())
-        text = u"«%1» non è un testo: Favolino legge soltanto file di testo."_s.arg(name);
+        text = u"«%1» non è un testo: un file con estensione \".txt\" dev'essere un testo."_s.arg(
+            name);
     else
         text = u"«%1» non si trova o non si può aprire."_s.arg(name);
     m_view.showWarning(text);
@@ -505,7 +517,7 @@ ReadingController::keyingReader(std::shared_ptr<std::optional<StoryKey>> key) co
     if (m_autoStart || (!m_placeHooks.chooseStart && !m_placeHooks.stopped))
         return m_readText;
     return [reader = m_readText, key = std::move(key)](const QString& path) {
-        std::optional<QString> text = reader ? reader(path) : std::nullopt;
+        TextReadResult text = reader ? reader(path) : TextReadResult();
         if (text)
             *key = StoryKeyOf(path, *text);
         return text;

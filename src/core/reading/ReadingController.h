@@ -141,7 +141,7 @@ public:
 
 private:
     void beginReading(PreparedText prepared);
-    void refuseAutomaticStory(bool empty);
+    void refuseAutomaticStory(bool empty, const QString& problem = {});
     void setPreparing(bool preparing);
     void speakClosingRemarks();
     qint32 seekTarget(double x) const;

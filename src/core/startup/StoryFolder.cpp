@@ -2,6 +2,7 @@
 #include "core/startup/StoryFolder.h"
 
 #include "core/settings/IniManager.h"
+#include "core/text/StoryFileTypes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +48,9 @@ namespace {
 bool holdsStories(const QString& folder)
 {
     return !folder.isEmpty() &&
-           !QDir(folder).entryList({u"*.txt"_s}, QDir::Files | QDir::Readable).isEmpty();
+           !QDir(folder)
+                .entryList(StoryFileTypes::bookNameFilters(), QDir::Files | QDir::Readable)
+                .isEmpty();
 }
 
 } // namespace

@@ -12,8 +12,8 @@ QString StartingStoryFolder(bool installedCopy, const QString& rememberedFolder,
                             const QString& startFolder, const QString& documentsFolder,
                             const QString& homeFolder);
 
-// folder when it holds a "*.txt" story; else samplesFolder (our own sample stories) when that
-// holds one; else folder.
+// folder when it holds a story (a "*.txt", a PDF, an EPUB, a Word or LibreOffice document);
+// else samplesFolder (our own sample stories) when that holds one; else folder.
 QString FolderOrSamples(const QString& folder, const QString& samplesFolder);
 
 // The folder remembered in the settings file at iniPath, else the one of the lab-wide settings

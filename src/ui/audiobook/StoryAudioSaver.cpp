@@ -86,7 +86,7 @@ void StoryAudioSaver::save()
     request.rules = settings.SmartSplitting ? SplittingRules::Smart : SplittingRules::Original;
     request.paragraphs = settings.Paragraphs;
 
-    AudiobookExporter exporter(ReadTextFile, m_synthesis,
+    AudiobookExporter exporter(m_readText, m_synthesis,
                                [] { return std::make_unique<SndfileAudioWriter>(); });
     m_task = new AudiobookExportTask(std::move(exporter), request, this);
     m_progress = new AudiobookProgressDialog(&m_window, QFileInfo(story).completeBaseName(),

@@ -3,6 +3,8 @@
 
 #include "agent/speech/SpeechSynthesis.h"
 #include "agent/speech/VoiceSettings.h"
+#include "core/reading/PreparedText.h"
+#include "core/text/TextFileReader.h"
 #include "ui/about/FavolinoMessageBox.h"
 #include "ui/audiobook/AudiobookExportTask.h"
 #include "ui/audiobook/AudiobookProgressDialog.h"
@@ -42,6 +44,8 @@ public:
     QAction* action() const { return m_action; }
     AudiobookProgressDialog* progressDialog() const { return m_progress; }
     bool exporting() const { return m_task != nullptr; }
+    // How a story's text is read (documents too); ReadTextFile unless told otherwise.
+    void setTextReader(TextReader readText) { m_readText = std::move(readText); }
 
     void save();
 
@@ -63,5 +67,6 @@ private:
     SpeechSynthesis m_synthesis;
     QAction* m_action;
     QPointer<AudiobookExportTask> m_task;
+    TextReader m_readText = ReadTextFile;
     QPointer<AudiobookProgressDialog> m_progress;
 };

@@ -34,7 +34,8 @@ struct MainWindowServices
     DialogFactory makeAboutWindow;
     // Shows a message box titled "Favolino" and returns the button pressed.
     MessageBoxFunction messageBox;
-    // The folder whose "*.txt" files the list offers and from which a chosen one is read.
+    // The folder whose stories (texts and documents) the list offers and from which a chosen one is
+    // read.
     QString textFolder;
     ReadingController::TextReader readText;
     // Where a chosen text is read and split; left empty, it happens at once on the window's thread.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mainwindow/StoryDropTarget.h"
 
+#include "core/text/StoryFileTypes.h"
+
 #include "core/startup/ProgramPaths.h"
 #include "ui/mainwindow/StoryOpener.h"
 #include "ui/mainwindow/frmMain.h"
@@ -27,8 +29,8 @@ QString StoryDropTarget::storyIn(const QMimeData* data)
     if (!url.isLocalFile())
         return {};
     const QString path = url.toLocalFile();
-    const bool isText = QFileInfo(path).suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0;
-    return isText && FileExists(path) ? path : QString();
+    const bool isStory = StoryFileTypes::isStoryFileName(path);
+    return isStory && FileExists(path) ? path : QString();
 }
 
 bool StoryDropTarget::eventFilter(QObject* watched, QEvent* event)

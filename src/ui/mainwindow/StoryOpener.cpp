@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mainwindow/StoryOpener.h"
 
+#include "core/text/StoryFileTypes.h"
+
 #include "ui/mainwindow/frmMain.h"
 
 #include <QApplication>
@@ -53,7 +55,7 @@ void StoryOpener::openWhenFree()
 void StoryOpener::selectInList(const QString& path)
 {
     const QFileInfo story(path);
-    if (story.suffix().compare(u"txt"_s, Qt::CaseInsensitive) != 0)
+    if (!StoryFileTypes::isStoryFileName(story.fileName()))
         return;
     if (QDir(m_window.textFolder()) != story.absoluteDir())
         m_window.setTextFolder(story.absolutePath());

@@ -5,8 +5,10 @@
 #include "core/ports/ScreenSaverInhibitor.h"
 #include "core/settings/SettingsReader.h"
 #include "core/startup/ProgramState.h"
+#include "core/text/StoryFileTypes.h"
 #include "core/volume/clsVolume.h"
 #include "ui/mainwindow/SeekBar.h"
+#include "ui/mainwindow/StoryFileIcons.h"
 #include "ui/mainwindow/TextProgressBar.h"
 #include "ui/mainwindow/VolumeBar.h"
 #include "ui/mainwindow/WindowBackdrop.h"
@@ -121,9 +123,10 @@ void frmMain::fillFileList()
     // The folder as it is when the list is filled: at the load, and when another folder is
     // chosen or a story arrives from one.
     const QDir folder(m_services.textFolder);
-    const QStringList texts = folder.entryList({u"*.txt"_s}, QDir::Files,
+    const QStringList texts = folder.entryList(StoryFileTypes::nameFilters(), QDir::Files,
                                                QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    m_controls.fileLista->addItems(texts);
+    for (const QString& text : texts)
+        new QListWidgetItem(StoryFileIcons::iconFor(text), text, m_controls.fileLista);
 }
 
 void frmMain::LoadSettings()
