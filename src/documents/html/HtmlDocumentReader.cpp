@@ -163,12 +163,19 @@ DocumentText readPage(QIODevice& device, const DocumentBudget& budget)
     // keeps its own limit on nesting.
     const int options =
         HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+    std::unique_ptr<htmlParserCtxt, decltype(&htmlFreeParserCtxt)> parser(htmlNewParserCtxt(),
+                                                                           &htmlFreeParserCtxt);
+    if (!parser)
+        throw ReadFailure{DocumentProblem::TooLarge, false};
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        htmlReadMemory(page.constData(), int(page.size()), nullptr, encoding.constData(),
-                       options),
+        htmlCtxtReadMemory(parser.get(), page.constData(), int(page.size()), nullptr,
+                           encoding.constData(), options),
         &xmlFreeDoc);
     if (!document)
         throw ReadFailure{DocumentProblem::Damaged, false};
+    // The parser gives up on a page nested deeper than its own limit, leaving it half read.
+    if (parser->disableSAX != 0)
+        throw ReadFailure{DocumentProblem::TooLarge, false};
     const xmlNode* root = xmlDocGetRootElement(document.get());
     if (!root)
         throw ReadFailure{DocumentProblem::NoText, false};

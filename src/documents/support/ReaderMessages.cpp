@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 QString ReaderMessages::message(DocumentProblem problem, const QString& fileName,
                                 const QString& kind)
 {
-    const QString file = u"Il file \u201C"_s + fileName + u"\u201D"_s;
+    const QString file = u"Il file \""_s + fileName + u'"';
     switch (problem) {
     case DocumentProblem::None:
         return {};
@@ -23,7 +23,7 @@ QString ReaderMessages::message(DocumentProblem problem, const QString& fileName
     case DocumentProblem::NoText:
         return file + u" non contiene testo da leggere."_s;
     case DocumentProblem::Cancelled:
-        return u"La lettura del file \u201C"_s + fileName + u"\u201D è stata annullata."_s;
+        return u"La lettura del file \""_s + fileName + u"\" è stata annullata."_s;
     case DocumentProblem::Unsupported:
         return file + u" non è di un tipo che Favolino sa leggere."_s;
     }
@@ -32,5 +32,5 @@ QString ReaderMessages::message(DocumentProblem problem, const QString& fileName
 
 QString ReaderMessages::missingPart(const QString& fileName)
 {
-    return u"Il file \u201C"_s + fileName + u"\u201D è danneggiato: manca una delle sue parti."_s;
+    return u"Il file \""_s + fileName + u"\" è danneggiato: manca una delle sue parti."_s;
 }
