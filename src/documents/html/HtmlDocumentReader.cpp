@@ -76,7 +76,7 @@ QByteArray characterSet(const QByteArray& page)
             return name == "UTF8" ? "UTF-8" : name == "CP1252" ? "WINDOWS-1252" : name;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(page);
+    const QString decoded = utf8.decode(page); // decoding is lazy: the error shows once done
     return utf8.hasError() ? QByteArray("WINDOWS-1252") : QByteArray("UTF-8");
 }
 

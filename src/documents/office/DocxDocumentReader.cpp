@@ -112,9 +112,9 @@ DocumentText readBody(ZipArchive& zip, const DocumentBudget& budget)
                 text.end(heading);
                 heading = false;
             } else if (name == u"pStyle") {
-                heading = heading
-                       || headings.contains(
-                              wordAttribute(xml, "val"_L1));
+                // A heading style may be used without being defined in the styles.
+                const QString style = wordAttribute(xml, "val"_L1);
+                heading = heading || headings.contains(style) || isHeadingStyleName(style);
             } else if (name == u"outlineLvl") {
                 heading = heading || isOutlineLevel(wordAttribute(xml, "val"_L1));
             } else if (name == u"r") {
