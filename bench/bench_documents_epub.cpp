@@ -67,8 +67,9 @@ int main(int argc, char* argv[])
     if (arguments.size() == 4 && arguments[1] == u"--measure"_s)
         return measure(arguments[2], arguments[3]);
 
-    const std::optional<QString> story = ReadTextFile(
-        QStringLiteral(FAVOLINO_TESTDATA_DIR) + u"/texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s);
+    const std::optional<QString> story =
+        ReadTextFile(QStringLiteral(FAVOLINO_TESTDATA_DIR) +
+                     u"/texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s);
     if (!story)
         return 1;
     QTemporaryDir folder;
@@ -109,7 +110,8 @@ int main(int argc, char* argv[])
                 static_cast<long long>(text.size()), static_cast<long long>(QFile(txtPath).size()),
                 static_cast<long long>(QFile(epubPath).size()));
     std::fflush(stdout);
-    for (const auto& [kind, path] : {std::pair{u"txt"_s, txtPath}, std::pair{u"epub"_s, epubPath}}) {
+    for (const auto& [kind, path] :
+         {std::pair{u"txt"_s, txtPath}, std::pair{u"epub"_s, epubPath}}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(QCoreApplication::applicationFilePath(), {u"--measure"_s, kind, path});

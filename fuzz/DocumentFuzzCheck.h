@@ -31,7 +31,8 @@ template <typename Reader>
 void fuzzDocumentReader(const uint8_t* data, size_t size, const QString& fileName)
 {
     constexpr std::ptrdiff_t kMaxReadBytes = 300 * 1024 * 1024;
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
     HeapPeak::startInput();

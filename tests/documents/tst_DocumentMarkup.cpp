@@ -44,15 +44,15 @@ QByteArray docx(const QByteArray& body)
 {
     return zipOf(
         {{u"word/document.xml"_s,
-          "<?xml version=\"1.0\"?><w:document " + wordNamespaces + "><w:body>" + body
-              + "<w:sectPr><w:pgSz w:w=\"11906\"/></w:sectPr></w:body></w:document>"},
+          "<?xml version=\"1.0\"?><w:document " + wordNamespaces + "><w:body>" + body +
+              "<w:sectPr><w:pgSz w:w=\"11906\"/></w:sectPr></w:body></w:document>"},
          {u"word/styles.xml"_s,
-          "<?xml version=\"1.0\"?><w:styles " + wordNamespaces
-              + "><w:style w:type=\"paragraph\" w:styleId=\"Titolo1\"><w:name w:val=\"heading "
-                "1\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"Capitolo\"><w:name "
-                "w:val=\"Capitolo\"/><w:basedOn w:val=\"Titolo1\"/></w:style><w:style "
-                "w:type=\"paragraph\" w:styleId=\"Normale\"><w:name w:val=\"Normal\"/>"
-                "<w:pPr><w:outlineLvl w:val=\"9\"/></w:pPr></w:style></w:styles>"}});
+          "<?xml version=\"1.0\"?><w:styles " + wordNamespaces +
+              "><w:style w:type=\"paragraph\" w:styleId=\"Titolo1\"><w:name w:val=\"heading "
+              "1\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"Capitolo\"><w:name "
+              "w:val=\"Capitolo\"/><w:basedOn w:val=\"Titolo1\"/></w:style><w:style "
+              "w:type=\"paragraph\" w:styleId=\"Normale\"><w:name w:val=\"Normal\"/>"
+              "<w:pPr><w:outlineLvl w:val=\"9\"/></w:pPr></w:style></w:styles>"}});
 }
 
 QByteArray paragraph(const QByteArray& content, const QByteArray& style = {})
@@ -80,8 +80,8 @@ QByteArray odt(const QByteArray& text)
           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><office:automatic-styles><style:style "
           "style:name=\"P1\" style:family=\"paragraph\" "
           "style:parent-style-name=\"Heading_20_2\"/></office:automatic-styles><office:body>"
-          "<office:text>"
-              + text + "</office:text></office:body></office:document-content>"}});
+          "<office:text>" +
+              text + "</office:text></office:body></office:document-content>"}});
 }
 
 QByteArray epubWith(const QByteArray& chapter)
@@ -108,8 +108,8 @@ QByteArray epubWith(const QByteArray& chapter)
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML "
           "1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html "
           "xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">"
-          "<head><title>Titolo.</title><style>p{}</style></head><body>"
-              + chapter + "</body></html>"}});
+          "<head><title>Titolo.</title><style>p{}</style></head><body>" +
+              chapter + "</body></html>"}});
 }
 
 } // namespace
@@ -139,34 +139,36 @@ void TestDocumentMarkup::documentsGiveTheirText_data()
         << u"Il gatto e la volpe-furba."_s;
     QTest::newRow("Word: headings by style, by a style based on one, by outline level")
         << u"a.docx"_s
-        << docx(paragraph(run("Titolo"), "Titolo1") + paragraph(run("Capitolo uno"), "Capitolo")
-                + paragraph(run("Normale."), "Normale") + paragraph(run("Titolo inglese"), "Heading2")
-                + "<w:p><w:pPr><w:outlineLvl w:val=\"3\"/></w:pPr>" + run("Livello") + "</w:p>"
-                + paragraph(run("Testo."), "Normal"))
+        << docx(paragraph(run("Titolo"), "Titolo1") + paragraph(run("Capitolo uno"), "Capitolo") +
+                paragraph(run("Normale."), "Normale") +
+                paragraph(run("Titolo inglese"), "Heading2") +
+                "<w:p><w:pPr><w:outlineLvl w:val=\"3\"/></w:pPr>" + run("Livello") + "</w:p>" +
+                paragraph(run("Testo."), "Normal"))
         << u"# Titolo\n\n# Capitolo uno\n\nNormale.\n\n# Titolo inglese\n\n# Livello\n\nTesto."_s;
     QTest::newRow("Word: deleted text, fields, notes, comments and drawings left out")
         << u"a.docx"_s
         << docx(paragraph(
-               run("C'era") + "<w:del><w:r><w:delText>non</w:delText></w:r></w:del>"
-               + "<w:ins>" + run(" una volta") + "</w:ins>"
-               + "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE"
-                 "</w:instrText></w:r>"
-               + run(".") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>"
-               + "<w:r><mc:AlternateContent><mc:Choice><w:drawing><w:t>Disegno</w:t></w:drawing>"
-                 "</mc:Choice><mc:Fallback><w:pict><w:t>Disegno</w:t></w:pict></mc:Fallback>"
-                 "</mc:AlternateContent></w:r>"))
+               run("C'era") + "<w:del><w:r><w:delText>non</w:delText></w:r></w:del>" + "<w:ins>" +
+               run(" una volta") + "</w:ins>" +
+               "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE"
+               "</w:instrText></w:r>" +
+               run(".") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>" +
+               "<w:r><mc:AlternateContent><mc:Choice><w:drawing><w:t>Disegno</w:t></w:drawing>"
+               "</mc:Choice><mc:Fallback><w:pict><w:t>Disegno</w:t></w:pict></mc:Fallback>"
+               "</mc:AlternateContent></w:r>"))
         << u"C'era una volta."_s;
     QTest::newRow("Word: lists and tables, a paragraph each")
         << u"a.docx"_s
-        << docx(paragraph("<w:pPr><w:numPr><w:ilvl w:val=\"0\"/></w:numPr></w:pPr>" + run("Uno."))
-                + paragraph(run("Due.")) + "<w:tbl><w:tr><w:tc>" + paragraph(run("Cella."))
-                + "</w:tc><w:tc>" + paragraph(run("Altra.")) + "</w:tc></w:tr></w:tbl>")
+        << docx(paragraph("<w:pPr><w:numPr><w:ilvl w:val=\"0\"/></w:numPr></w:pPr>" + run("Uno.")) +
+                paragraph(run("Due.")) + "<w:tbl><w:tr><w:tc>" + paragraph(run("Cella.")) +
+                "</w:tc><w:tc>" + paragraph(run("Altra.")) + "</w:tc></w:tr></w:tbl>")
         << u"Uno.\n\nDue.\n\nCella.\n\nAltra."_s;
 
     QTest::newRow("OpenDocument: spaces, tabs, line breaks, spans, lists")
         << u"a.odt"_s
         << odt("<text:h text:outline-level=\"1\">La <text:span>volpe</text:span></text:h>"
-               "<text:p>Il<text:s text:c=\"3\"/>gatto<text:tab/>e la<text:line-break/>volpe.</text:p>"
+               "<text:p>Il<text:s text:c=\"3\"/>gatto<text:tab/>e "
+               "la<text:line-break/>volpe.</text:p>"
                "<text:list><text:list-item><text:p>Primo.</text:p></text:list-item>"
                "<text:list-item><text:p>Secondo.</text:p></text:list-item></text:list>"
                "<text:p text:style-name=\"P1\">Un titolo da stile</text:p>"

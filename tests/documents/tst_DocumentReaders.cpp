@@ -69,11 +69,10 @@ QString escaped(const QString& text)
 // The story as a web page for pandoc to convert: the first two paragraphs (the tale's number
 // and its title) are headings. pandoc reads HTML without reinterpreting the text, as markdown
 // would with its asterisks, underscores and numbered lines.
-QString pageOf(const QStringList& paragraphs, const QString& before = {},
-               const QString& after = {})
+QString pageOf(const QStringList& paragraphs, const QString& before = {}, const QString& after = {})
 {
-    QString page = u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n"_s
-                 + before;
+    QString page =
+        u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n"_s + before;
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const QString tag = i == 0 ? u"h1"_s : i == 1 ? u"h2"_s : u"p"_s;
         page += u'<' + tag + u'>' + escaped(paragraphs[i]) + u"</"_s + tag + u">\n"_s;
@@ -92,8 +91,8 @@ bool pandoc(const QStringList& arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.start(u"pandoc"_s, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 std::unique_ptr<DocumentReader> readerFor(const QString& format)
@@ -162,11 +161,12 @@ QString TestDocumentReaders::makeDocument(const QString& story, const QString& f
     if (!writeFile(source, pageOf(paragraphs).toUtf8()))
         return {};
     const QString extension = format.startsWith(u"epub"_s) ? u"epub"_s
-                            : format == u"html"_s          ? u"html"_s
+                              : format == u"html"_s        ? u"html"_s
                                                            : format;
     const QString path = base + u'.' + format + u'.' + extension;
-    QStringList arguments = {u"-f"_s, u"html"_s, u"-t"_s, format, u"-o"_s, path, source,
-                             u"--metadata"_s, u"pagetitle=Fiaba"_s};
+    QStringList arguments = {u"-f"_s, u"html"_s,       u"-t"_s,
+                             format,  u"-o"_s,         path,
+                             source,  u"--metadata"_s, u"pagetitle=Fiaba"_s};
     if (format == u"html"_s)
         arguments.append(u"-s"_s);
     return pandoc(arguments) ? path : QString();

@@ -60,7 +60,8 @@ QByteArray declaringSize(QByteArray zip, const QString& name, quint32 size)
 QByteArray corrupting(QByteArray zip, const QString& name)
 {
     const QByteArray wanted = name.toUtf8();
-    for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0; at = zip.indexOf("PK\x03\x04", at + 4)) {
+    for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0;
+         at = zip.indexOf("PK\x03\x04", at + 4)) {
         const quint16 length = qFromLittleEndian<quint16>(zip.constData() + at + 26);
         const quint16 extra = qFromLittleEndian<quint16>(zip.constData() + at + 28);
         if (zip.mid(at + 30, length) == wanted)
@@ -81,15 +82,15 @@ QByteArray packageWith(const QByteArray& spine)
            "<manifest><item id=\"c1\" href=\"testo/cap%201.xhtml\" "
            "media-type=\"application/xhtml+xml\"/><item id=\"c2\" href=\"testo/cap2.xhtml\" "
            "media-type=\"application/xhtml+xml\"/><item id=\"f\" href=\"font/a.otf\" "
-           "media-type=\"font/otf\"/></manifest><spine>"
-         + spine + "</spine></package>";
+           "media-type=\"font/otf\"/></manifest><spine>" +
+           spine + "</spine></package>";
 }
 
 QByteArray chapter(const QByteArray& body)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html "
-           "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Il topo</title></head><body>"
-         + body + "</body></html>";
+           "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Il topo</title></head><body>" +
+           body + "</body></html>";
 }
 
 // A small book; entries replace those of the same name or are added.
@@ -104,8 +105,9 @@ QByteArray epub(const Entries& changes = {}, const QStringList& removed = {})
         {u"OEBPS/font/a.otf"_s, QByteArray(300, 'x')},
     };
     for (const auto& change : changes) {
-        const auto same = std::find_if(entries.begin(), entries.end(),
-                                       [&](const auto& entry) { return entry.first == change.first; });
+        const auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+            return entry.first == change.first;
+        });
         if (same != entries.end())
             same->second = change.second;
         else
@@ -120,15 +122,17 @@ QByteArray encryption(const QByteArray& algorithm, const QByteArray& uri)
     return "<?xml version=\"1.0\"?><encryption "
            "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
            "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData>"
-           "<enc:EncryptionMethod Algorithm=\""
-         + algorithm + "\"/><enc:CipherData><enc:CipherReference URI=\"" + uri
-         + "\"/></enc:CipherData></enc:EncryptedData></encryption>";
+           "<enc:EncryptionMethod Algorithm=\"" +
+           algorithm + "\"/><enc:CipherData><enc:CipherReference URI=\"" + uri +
+           "\"/></enc:CipherData></enc:EncryptedData></encryption>";
 }
 
 const QByteArray billionLaughs =
     "<?xml version=\"1.0\"?>\n<!DOCTYPE html [\n<!ENTITY a \"ahahahahahahahahahah\">\n"
-    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
-    "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
+    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n<!ENTITY c "
+    "\"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+    "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n<!ENTITY e "
+    "\"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
     "]>\n";
 
 QByteArray nested(const QByteArray& open, const QByteArray& close, int depth)
@@ -144,8 +148,8 @@ QByteArray docx(const QByteArray& document)
 QByteArray wordBody(const QByteArray& body)
 {
     return "<?xml version=\"1.0\"?><w:document "
-           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-         + body + "</w:body></w:document>";
+           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+           body + "</w:body></w:document>";
 }
 
 // The start of an OLE compound file, the container of Word 97 documents and of Word files
@@ -221,10 +225,10 @@ void TestHostileDocuments::hostileFilesAreRefused_data()
     QTest::newRow("a text file named .epub")
         << u"Fiaba.epub"_s << QByteArray("C'era una volta un topo.\r\n") << DocumentProblem::Damaged
         << damagedBook;
-    QTest::newRow("an empty file") << u"Fiaba.epub"_s << QByteArray() << DocumentProblem::Damaged
-                                   << damagedBook;
-    QTest::newRow("a book cut short") << u"Fiaba.epub"_s << book.left(book.size() / 2)
-                                      << DocumentProblem::Damaged << damagedBook;
+    QTest::newRow("an empty file")
+        << u"Fiaba.epub"_s << QByteArray() << DocumentProblem::Damaged << damagedBook;
+    QTest::newRow("a book cut short")
+        << u"Fiaba.epub"_s << book.left(book.size() / 2) << DocumentProblem::Damaged << damagedBook;
     QTest::newRow("a book with a corrupted chapter")
         << u"Fiaba.epub"_s << corrupting(book, u"OEBPS/testo/cap2.xhtml"_s)
         << DocumentProblem::Damaged << damagedBook;
@@ -233,9 +237,9 @@ void TestHostileDocuments::hostileFilesAreRefused_data()
     // inflated; when it declares 100 bytes instead, the archive stops inflating it there and the
     // chapter fails its checksum.
     const QByteArray bomb = chapter("<p>" + QByteArray(2 << 20, ' ') + "</p>");
-    QTest::newRow("a zip bomb")
-        << u"Fiaba.epub"_s << epub({{u"OEBPS/testo/cap2.xhtml"_s, bomb}})
-        << DocumentProblem::TooLarge << u"Il file \"Fiaba.epub\""_s + tooLarge;
+    QTest::newRow("a zip bomb") << u"Fiaba.epub"_s << epub({{u"OEBPS/testo/cap2.xhtml"_s, bomb}})
+                                << DocumentProblem::TooLarge
+                                << u"Il file \"Fiaba.epub\""_s + tooLarge;
     QTest::newRow("a zip bomb lying about its size")
         << u"Fiaba.epub"_s
         << declaringSize(epub({{u"OEBPS/testo/cap2.xhtml"_s, bomb}}), u"OEBPS/testo/cap2.xhtml"_s,
@@ -303,7 +307,8 @@ void TestHostileDocuments::hostileFilesAreRefused_data()
         << epub({{u"OEBPS/content.opf"_s, packageWith("<itemref idref=\"f\"/>")}})
         << DocumentProblem::NoText << u"Il file \"Fiaba.epub\" non contiene testo da leggere."_s;
 
-    const QString damagedWord = u"Il file \"Compito.docx\" è danneggiato o non è un documento Word."_s;
+    const QString damagedWord =
+        u"Il file \"Compito.docx\" è danneggiato o non è un documento Word."_s;
     QTest::newRow("a Word file that is no zip")
         << u"Compito.docx"_s << QByteArray("PK\x03\x04 nient'altro") << DocumentProblem::Damaged
         << damagedWord;
@@ -372,14 +377,16 @@ void TestHostileDocuments::hostileFilesAreRefused()
 // Publishers obfuscate the fonts they embed: the book is no less readable for it.
 void TestHostileDocuments::fontObfuscationIsNoDrm()
 {
-    for (const QByteArray algorithm :
-         {QByteArray("http://www.idpf.org/2008/embedding"), QByteArray("http://ns.adobe.com/pdf/enc#RC")}) {
+    for (const QByteArray& algorithm : {QByteArray("http://www.idpf.org/2008/embedding"),
+                                        QByteArray("http://ns.adobe.com/pdf/enc#RC")}) {
         const DocumentReadResult result = readBytes(
-            u"Fiaba.epub"_s, epub({{u"META-INF/encryption.xml"_s, encryption(algorithm, "OEBPS/font/a.otf")}}),
+            u"Fiaba.epub"_s,
+            epub({{u"META-INF/encryption.xml"_s, encryption(algorithm, "OEBPS/font/a.otf")}}),
             smallLimits());
         QVERIFY2(result.ok(), qPrintable(result.message));
-        QCOMPARE(result.text.toReadingText(), u"Il topo\n\nC'era una volta un topo.\n\nIl gallo gli becca "
-                                              "il cervello."_s);
+        QCOMPARE(result.text.toReadingText(),
+                 u"Il topo\n\nC'era una volta un topo.\n\nIl gallo gli becca "
+                 "il cervello."_s);
         QVERIFY(result.text.paragraphs.first().heading);
     }
 }

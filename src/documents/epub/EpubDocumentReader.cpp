@@ -25,8 +25,8 @@ const QString opsNamespace = u"http://www.idpf.org/2007/ops"_s;
 // The algorithms publishers use to obfuscate the fonts they embed: the fonts only, never DRM.
 bool isFontObfuscation(const QString& algorithm)
 {
-    return algorithm == u"http://www.idpf.org/2008/embedding"_s
-        || algorithm == u"http://ns.adobe.com/pdf/enc#RC"_s;
+    return algorithm == u"http://www.idpf.org/2008/embedding"_s ||
+           algorithm == u"http://ns.adobe.com/pdf/enc#RC"_s;
 }
 
 // A reference inside the book resolved against the folder of the part that makes it: the
@@ -144,8 +144,8 @@ QStringList spine(ZipArchive& zip, const QString& opfPath, const DocumentBudget&
         const auto found = manifest.constFind(id);
         if (found == manifest.cend() || found->path.isEmpty())
             throw ReadFailure{DocumentProblem::Damaged, {}};
-        if (found->navigation
-            || (found->type != u"application/xhtml+xml"_s && found->type != u"text/html"_s))
+        if (found->navigation ||
+            (found->type != u"application/xhtml+xml"_s && found->type != u"text/html"_s))
             continue;
         chapters.append(found->path);
     }
@@ -164,8 +164,8 @@ void readChapter(const QByteArray& data, const DocumentBudget& budget, Paragraph
             const QXmlStreamAttributes attributes = xml.attributes();
             const auto attribute = [&attributes](QStringView attributeName) {
                 return attributes.hasAttribute(attributeName.toString())
-                         ? attributes.value(attributeName.toString()).toString()
-                         : QString();
+                           ? attributes.value(attributeName.toString()).toString()
+                           : QString();
             };
             if (name == u"body")
                 inBody = true;

@@ -64,15 +64,14 @@ QByteArray characterSet(const QByteArray& page)
     static const QRegularExpression declared(
         u"<meta[^>]+charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:-]+)"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match =
-        declared.match(QString::fromLatin1(page.left(8 * 1024)));
+    const QRegularExpressionMatch match = declared.match(QString::fromLatin1(page.left(8 * 1024)));
     if (match.hasMatch()) {
         const QByteArray name = match.captured(1).toLatin1().toUpper();
         // A page that says Latin-1 is, in practice, Windows-1252 (as browsers read it).
         if (name == "ISO-8859-1" || name == "LATIN1" || name == "US-ASCII" || name == "ASCII")
             return "WINDOWS-1252";
-        if (name == "UTF-8" || name == "UTF8" || name == "WINDOWS-1252" || name == "CP1252"
-            || name == "ISO-8859-15")
+        if (name == "UTF-8" || name == "UTF8" || name == "WINDOWS-1252" || name == "CP1252" ||
+            name == "ISO-8859-15")
             return name == "UTF8" ? "UTF-8" : name == "CP1252" ? "WINDOWS-1252" : name;
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -102,8 +101,7 @@ public:
     // keepHeaders: an article's own header holds its title, unlike the page's.
     PageWalker(const DocumentBudget& budget, ParagraphBuilder& text, bool keepHeaders)
         : budget_(budget), text_(text), keepHeaders_(keepHeaders)
-    {
-    }
+    {}
 
     void walk(const xmlNode* node, int depth)
     {
@@ -120,9 +118,9 @@ public:
                 continue; // comments, processing instructions
             const QString name = nameOf(node);
             const HtmlElementRules::Attribute attribute = attributesOf(node);
-            if (HtmlElementRules::isSkipped(name, attribute, QStringView())
-                || (HtmlElementRules::isPageBoilerplate(name, attribute)
-                    && !(keepHeaders_ && name == u"header"_s)))
+            if (HtmlElementRules::isSkipped(name, attribute, QStringView()) ||
+                (HtmlElementRules::isPageBoilerplate(name, attribute) &&
+                 !(keepHeaders_ && name == u"header"_s)))
                 continue;
             if (HtmlElementRules::isBreak(name)) {
                 text_.space();
@@ -164,7 +162,7 @@ DocumentText readPage(QIODevice& device, const DocumentBudget& budget)
     const int options =
         HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
     std::unique_ptr<htmlParserCtxt, decltype(&htmlFreeParserCtxt)> parser(htmlNewParserCtxt(),
-                                                                           &htmlFreeParserCtxt);
+                                                                          &htmlFreeParserCtxt);
     if (!parser)
         throw ReadFailure{DocumentProblem::TooLarge, false};
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
@@ -183,12 +181,11 @@ DocumentText readPage(QIODevice& device, const DocumentBudget& budget)
     // The article, when the page marks it, holds the story without the site around it.
     const xmlNode* article = findFirst(root, 0, limits.maxXmlDepth, [](const xmlNode* node) {
         const QString name = nameOf(node);
-        return name == u"article"_s || name == u"main"_s
-            || attributesOf(node)(u"role") == u"main"_s;
+        return name == u"article"_s || name == u"main"_s ||
+               attributesOf(node)(u"role") == u"main"_s;
     });
-    const xmlNode* body = findFirst(root, 0, limits.maxXmlDepth, [](const xmlNode* node) {
-        return nameOf(node) == u"body"_s;
-    });
+    const xmlNode* body = findFirst(root, 0, limits.maxXmlDepth,
+                                    [](const xmlNode* node) { return nameOf(node) == u"body"_s; });
     const xmlNode* start = article ? article : body ? body : root;
     ParagraphBuilder text(limits.maxTextCharacters);
     PageWalker walker(budget, text, article != nullptr);

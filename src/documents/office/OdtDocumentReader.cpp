@@ -72,23 +72,23 @@ DocumentText readContent(ZipArchive& zip, const DocumentBudget& budget)
             if (isOneOf(name, {u"note", u"tracked-changes", u"annotation", u"sequence-decls",
                                u"variable-decls", u"user-field-decls", u"table-of-content",
                                u"alphabetical-index", u"illustration-index", u"table-index",
-                               u"object-index", u"user-index", u"bibliography", u"frame",
-                               u"forms", u"deletion", u"ruby-text"})) {
+                               u"object-index", u"user-index", u"bibliography", u"frame", u"forms",
+                               u"deletion", u"ruby-text"})) {
                 reader.skipElement();
             } else if (xml.namespaceUri() != textNamespace) {
                 continue;
             } else if (name == u"h" || name == u"p") {
                 text.end(heading);
                 ++paragraphs;
-                heading = name == u"h"
-                       || isHeadingStyle(attributes.value(textNamespace, "style-name"_L1).toString(),
-                                         parents);
+                heading = name == u"h" ||
+                          isHeadingStyle(
+                              attributes.value(textNamespace, "style-name"_L1).toString(), parents);
             } else if (isOneOf(name, {u"s", u"tab", u"line-break"})) {
                 text.space();
             }
         } else if (xml.isEndElement()) {
-            if (inBody && xml.namespaceUri() == textNamespace
-                && (xml.name() == u"h" || xml.name() == u"p")) {
+            if (inBody && xml.namespaceUri() == textNamespace &&
+                (xml.name() == u"h" || xml.name() == u"p")) {
                 text.end(heading);
                 heading = false;
                 paragraphs = std::max(0, paragraphs - 1);

@@ -17,8 +17,8 @@ QXmlStreamReader::TokenType SafeXmlReader::next()
     switch (token) {
     case QXmlStreamReader::DTD:
         // A plain <!DOCTYPE html> (or XHTML's public one) is harmless; declarations are not.
-        if (!xml_.entityDeclarations().isEmpty() || !xml_.notationDeclarations().isEmpty()
-            || xml_.text().contains(u'['))
+        if (!xml_.entityDeclarations().isEmpty() || !xml_.notationDeclarations().isEmpty() ||
+            xml_.text().contains(u'['))
             throw ReadFailure{DocumentProblem::Damaged, {}};
         break;
     case QXmlStreamReader::StartElement:
