@@ -196,9 +196,10 @@ void TestDocumentMarkup::documentsGiveTheirText_data()
                     "<aside epub:type=\"footnote\" id=\"n1\"><p>Nota.</p></aside>"
                     "<script>var x = 'Codice.';</script><ul><li>Uno.</li><li>Due.</li></ul>"
                     "<blockquote>Citazione.</blockquote><div>Fine.<div>Dentro.</div>Fuori.</div>"
-                    "<section epub:type=\"endnotes\"><p>Note.</p></section>")
+                    "<section epub:type=\"endnotes\"><p>Note.</p></section>"
+                    "<p>Perch&egrave;&nbsp;s&igrave;&hellip;</p>")
         << u"# Il topo\n\nC'era una volta un topo.\n\nUno.\n\nDue.\n\nCitazione.\n\nFine.\n\n"
-           "Dentro.\n\nFuori."_s;
+           "Dentro.\n\nFuori.\n\nPerchè sì…"_s;
 
     QTest::newRow("web page: Windows-1252 without a declaration")
         << u"a.html"_s << QByteArray("<p>Perch\xe8 \x93virgolette\x94 \x96 citt\xe0.</p>")

@@ -187,6 +187,8 @@ void readChapter(const QByteArray& data, const DocumentBudget& budget, Paragraph
             }
         } else if (xml.isCharacters() && inBody) {
             text.text(xml.text());
+        } else if (xml.isEntityReference() && inBody) {
+            text.text(HtmlElementRules::namedCharacter(xml.name()));
         }
     }
     text.end(headings > 0);

@@ -24,6 +24,10 @@ namespace {
 
 const QString kind = u"una pagina web"_s;
 
+// A page is parsed whole into a tree many times its size: a saved page is a few megabytes at
+// most, and one of more is refused rather than allowed to take gigabytes.
+constexpr qint64 maxPageBytes = 16 << 20;
+
 QString fromXml(const xmlChar* text)
 {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
@@ -154,7 +158,9 @@ DocumentText readPage(QIODevice& device, const DocumentBudget& budget)
     const QByteArray page = device.read(limits.maxFileBytes + 1);
     if (page.size() > limits.maxFileBytes)
         throw ReadFailure{DocumentProblem::TooLarge, false};
-    if (page.isEmpty() || page.size() > std::numeric_limits<int>::max())
+    if (page.size() > maxPageBytes)
+        throw ReadFailure{DocumentProblem::TooLarge, false};
+    if (page.isEmpty())
         throw ReadFailure{DocumentProblem::Damaged, false};
     const QByteArray encoding = characterSet(page);
     // No network, no error output, recovery from the mistakes real pages are full of; libxml2

@@ -10,7 +10,8 @@ class QIODevice;
 // styles, forms, sidebars and comments. Pages are rarely well-formed XML, so they go through
 // libxml2's forgiving HTML parser. The character set comes from a byte-order mark or the page's
 // own declaration; a page that declares none is read as UTF-8 when it is valid UTF-8, else as
-// Windows-1252.
+// Windows-1252. A page over 16 MB is refused as too large (its parse tree would be many times
+// that).
 class HtmlDocumentReader final : public DocumentReader
 {
 public:

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <libxml/HTMLparser.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -87,4 +89,15 @@ bool HtmlElementRules::isPageBoilerplate(QStringView name, const Attribute& attr
             if (token.contains(word, Qt::CaseInsensitive))
                 return true;
     return false;
+}
+
+QString HtmlElementRules::namedCharacter(QStringView name)
+{
+    const QByteArray key = name.toUtf8();
+    const htmlEntityDesc* entity =
+        htmlEntityLookup(reinterpret_cast<const xmlChar*>(key.constData()));
+    if (!entity)
+        return {};
+    const char32_t value = entity->value;
+    return QString::fromUcs4(&value, 1);
 }

@@ -25,4 +25,7 @@ public:
     // Left out of a web page only: the page's own header and footer, forms, the parts whose role,
     // class or id says they are a menu, a sidebar, comments or sharing buttons.
     static bool isPageBoilerplate(QStringView name, const Attribute& attribute);
+    // The character an HTML named entity stands for ("egrave", "nbsp"); empty for an unknown
+    // name. XHTML chapters that declare XHTML's document type use them without defining them.
+    static QString namedCharacter(QStringView name);
 };
