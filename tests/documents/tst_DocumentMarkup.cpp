@@ -201,6 +201,11 @@ void TestDocumentMarkup::documentsGiveTheirText_data()
         << u"# Il topo\n\nC'era una volta un topo.\n\nUno.\n\nDue.\n\nCitazione.\n\nFine.\n\n"
            "Dentro.\n\nFuori.\n\nPerchè sì…"_s;
 
+    QTest::newRow("EPUB: a chapter that is HTML, not XHTML")
+        << u"a.epub"_s
+        << epubWith("<h1>Il topo<p>Perch&egrave;&nbsp;s\xC3\xAC<br>un topo<p>Fine."
+                    "<aside epub:type=\"footnote\">Nota.</aside>")
+        << u"# Il topo\n\nPerchè sì un topo\n\nFine."_s;
     QTest::newRow("web page: Windows-1252 without a declaration")
         << u"a.html"_s << QByteArray("<p>Perch\xe8 \x93virgolette\x94 \x96 citt\xe0.</p>")
         << u"Perchè “virgolette” – città."_s;

@@ -3,6 +3,7 @@
 
 #include "documents/support/DocumentFileOpener.h"
 #include "documents/support/HtmlElementRules.h"
+#include "documents/support/HtmlTreeReader.h"
 #include "documents/support/ParagraphBuilder.h"
 #include "documents/support/ReadFailure.h"
 #include "documents/support/ReaderMessages.h"
@@ -212,7 +213,19 @@ DocumentText readBook(QIODevice& device, const DocumentBudget& budget)
             throw ReadFailure{DocumentProblem::DrmProtected, {}};
         if (!zip.contains(chapters[i]))
             throw ReadFailure{DocumentProblem::Damaged, true};
-        readChapter(zip.read(chapters[i]), budget, text);
+        const QByteArray chapter = zip.read(chapters[i]);
+        const ParagraphBuilder::Mark before = text.mark();
+        try {
+            readChapter(chapter, budget, text);
+        } catch (const ReadFailure& failure) {
+            // A chapter that is not well-formed XML (an HTML entity it does not declare, a tag
+            // left open) is read as a browser would read it; limits broken stay broken.
+            if (failure.problem != DocumentProblem::Damaged || failure.refused)
+                throw;
+            text.rollBack(before);
+            HtmlTreeReader::read(chapter, "UTF-8", HtmlTreeReader::Kind::Chapter, budget, text);
+            text.end();
+        }
     }
     budget.progress().step(int(chapters.size()), int(chapters.size()));
     return text.take();

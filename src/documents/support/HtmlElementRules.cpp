@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/support/HtmlElementRules.h"
 
+#include "documents/support/LibXmlSetup.h"
+
 #include <QStringList>
 
 #include <libxml/HTMLparser.h>
@@ -93,6 +95,7 @@ bool HtmlElementRules::isPageBoilerplate(QStringView name, const Attribute& attr
 
 QString HtmlElementRules::namedCharacter(QStringView name)
 {
+    LibXmlSetup::ensure();
     const QByteArray key = name.toUtf8();
     const htmlEntityDesc* entity =
         htmlEntityLookup(reinterpret_cast<const xmlChar*>(key.constData()));

@@ -44,3 +44,16 @@ DocumentText ParagraphBuilder::take()
     end();
     return std::move(document_);
 }
+
+ParagraphBuilder::Mark ParagraphBuilder::mark() const
+{
+    return Mark{document_.paragraphs.size(), current_, pendingSpace_, total_};
+}
+
+void ParagraphBuilder::rollBack(const Mark& mark)
+{
+    document_.paragraphs.resize(mark.paragraphs);
+    current_ = mark.current;
+    pendingSpace_ = mark.pendingSpace;
+    total_ = mark.total;
+}

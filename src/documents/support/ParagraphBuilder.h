@@ -22,6 +22,18 @@ public:
 
     DocumentText take();
 
+    // Where the text stands, to go back to when a part read after it turns out to need reading
+    // another way.
+    struct Mark
+    {
+        qsizetype paragraphs = 0;
+        QString current;
+        bool pendingSpace = false;
+        qint64 total = 0;
+    };
+    Mark mark() const;
+    void rollBack(const Mark& mark);
+
 private:
     QString current_;
     bool pendingSpace_ = false;

@@ -12,4 +12,5 @@ struct ReadFailure
 {
     DocumentProblem problem = DocumentProblem::Damaged;
     bool missingPart = false; // a part the document names is not in it
+    bool refused = false;     // refused on purpose (declarations): not to be read another way
 };

@@ -19,7 +19,7 @@ QXmlStreamReader::TokenType SafeXmlReader::next()
         // A plain <!DOCTYPE html> (or XHTML's public one) is harmless; declarations are not.
         if (!xml_.entityDeclarations().isEmpty() || !xml_.notationDeclarations().isEmpty() ||
             xml_.text().contains(u'['))
-            throw ReadFailure{DocumentProblem::Damaged, {}};
+            throw ReadFailure{DocumentProblem::Damaged, false, true};
         break;
     case QXmlStreamReader::StartElement:
         if (++depth_ > budget_.limits().maxXmlDepth)
