@@ -54,13 +54,20 @@ QByteArray characterSet(const QByteArray& page)
 DocumentText readPage(QIODevice& device, const DocumentBudget& budget)
 {
     const DocumentLimits& limits = budget.limits();
-    if (device.size() > limits.maxFileBytes)
+    const qint64 allowed = std::min(limits.maxFileBytes, maxPageBytes);
+    if (device.size() > allowed)
         throw ReadFailure{DocumentProblem::TooLarge, false};
-    const QByteArray page = device.read(limits.maxFileBytes + 1);
-    if (page.size() > limits.maxFileBytes)
-        throw ReadFailure{DocumentProblem::TooLarge, false};
-    if (page.size() > maxPageBytes)
-        throw ReadFailure{DocumentProblem::TooLarge, false};
+    // Read a piece at a time: a device that does not know its size is not given a buffer of the
+    // largest size allowed up front.
+    QByteArray page;
+    while (!device.atEnd()) {
+        const QByteArray piece = device.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        if (page.size() + piece.size() > allowed)
+            throw ReadFailure{DocumentProblem::TooLarge, false};
+        page += piece;
+    }
     if (page.isEmpty())
         throw ReadFailure{DocumentProblem::Damaged, false};
     const QByteArray encoding = characterSet(page);
