@@ -8,6 +8,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -139,7 +140,8 @@ void HtmlTreeReader::read(const QByteArray& markup, const QByteArray& encoding, 
         throw ReadFailure{DocumentProblem::TooLarge, false};
     const xmlNode* root = xmlDocGetRootElement(document.get());
     if (!root)
-        throw ReadFailure{DocumentProblem::NoText, false};
+        return; // nothing but comments or blanks: no text, which the reader says if it is all
+
     budget.check();
     // The article, when the page marks it, holds the story without the site around it.
     const xmlNode* article = kind == HtmlTreeReader::Kind::Chapter
