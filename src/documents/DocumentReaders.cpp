@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/DocumentReaders.h"
 
+#include "documents/epub/EpubDocumentReader.h"
+#include "documents/html/HtmlDocumentReader.h"
 #include "documents/ocr/ImageDocumentReader.h"
+#include "documents/office/DocxDocumentReader.h"
+#include "documents/office/OdtDocumentReader.h"
 #include "documents/pdf/PdfDocumentReader.h"
 
 #include <iterator>
@@ -21,11 +25,14 @@ struct Entry
     std::unique_ptr<DocumentReader> (*make)();
 };
 
-// One line per kind of document. EPUB, Word, LibreOffice and web pages have no line yet, so they
-// are answered "not supported".
+// One line per kind of document.
 constexpr Entry Table[] = {
     {DocumentKind::Pdf, &create<PdfDocumentReader>},
     {DocumentKind::Image, &create<ImageDocumentReader>},
+    {DocumentKind::Epub, &create<EpubDocumentReader>},
+    {DocumentKind::Docx, &create<DocxDocumentReader>},
+    {DocumentKind::Odt, &create<OdtDocumentReader>},
+    {DocumentKind::Html, &create<HtmlDocumentReader>},
 };
 
 } // namespace
