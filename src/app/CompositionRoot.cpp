@@ -25,6 +25,7 @@
 #include "ui/mainwindow/StoryFolderLink.h"
 #include "ui/mainwindow/StoryOpener.h"
 #include "ui/mainwindow/frmMain.h"
+#include "ui/readingview/StoryTextLink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,6 +110,7 @@ int CompositionRoot::run(QApplication& application)
             return ShowFavolinoMessage(QApplication::activeWindow(), icon, text);
         },
         SpeechOutput::espeakSynthesis());
+    new StoryTextLink(window, state.IniPath);
     if (StoryHandoffServer* handoff = startup.handoffServer()) {
         QObject::connect(handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
         handoff->deliver();

@@ -18,6 +18,7 @@ struct PreparedText
     bool readable = false; // false: the file could not be read or decoded
     qint32 textLength = 0; // characters of the text as split (lines joined), at most 2^31 - 1
     ReadingScript script;  // empty for a text without a sentence
+    QString text;          // the text the sentences were cut from (lines joined), for display
 };
 
 using TextReader = std::function<std::optional<QString>(const QString& path)>;
