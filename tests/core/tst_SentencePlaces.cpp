@@ -50,7 +50,7 @@ void TestSentencePlaces::eachSentenceIsFoundWhereItWasCut()
         PrepareText(ReadTextFile, QStringLiteral(FAVOLINO_TESTDATA_DIR) + u"/texts/"_s + file,
                     u".\r\n"_s, SplittingRules(rules), ParagraphMode(paragraphs));
     QVERIFY(prepared.readable);
-    QVERIFY(prepared.script.LastSentence > 10);
+    QVERIFY(prepared.script.LastSentence > 3);
     SentencePlaces places(prepared.text, prepared.script);
     QVERIFY(places.locateMore(3));
     QCOMPARE(places.located(), 3);

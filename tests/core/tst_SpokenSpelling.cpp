@@ -22,7 +22,8 @@ void TestSpokenSpelling::syllablesArePausedWithinWordsOnly()
     QCOMPARE(SpokenSpelling::bySyllables(u"La casa, l'albero."_s, 300),
              u"La ca\\Pau=300\\sa, l'al\\Pau=300\\be\\Pau=300\\ro."_s);
     // A backslash of the text cannot open a tag.
-    QCOMPARE(SpokenSpelling::bySyllables(u"a\\Pau=9\\"_s, 300), u"a\\\\Pa\\Pau=300\\u=9\\\\"_s);
+    QCOMPARE(SpokenSpelling::bySyllables(u"\\Mrk=9\\casa"_s, 300),
+             u"\\\\Mrk=9\\\\ca\\Pau=300\\sa"_s);
 }
 
 void TestSpokenSpelling::lettersHaveTheirItalianNames_data()
