@@ -189,7 +189,8 @@ void TestStoryTextView::theKeysOfTheReadingWorkInTheView()
     m_link->open();
     view().finishFilling();
     StoryTextWindow* window = m_link->textWindow();
-    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
     view().setFocus();
     QTest::keyClick(&view(), Qt::Key_Space);
     QVERIFY(m_rig->button(ReadingButton::Riprendi)->isEnabled());
