@@ -54,12 +54,12 @@ where_colour() {
 
 # run <name> <settings of the view>: starts the program on the story with the view open.
 run() {
-    printf '[Testo]\r\nOpen=1\r\nLeft=0\r\nTop=0\r\nWidth=700\r\nHeight=520\r\n%s' "$2" \
+    printf '[Testo]\r\nOpen=1\r\nLeft=0\r\nTop=0\r\nWidth=700\r\nHeight=520\r\n%b' "$2" \
         >"$work/programma/Favolino.ini"
     dbus-run-session "$work/programma/favolino" "$story" >"$work/out-$1.txt" 2>&1 &
     pid=$!
     for _ in $(seq 40); do
-        view=$(xdotool search --name 'Testo del racconto' 2>/dev/null | head -1)
+        view=$(xdotool search --onlyvisible --name 'Testo del racconto' 2>/dev/null | head -1)
         [ -n "$view" ] && break
         sleep 0.25
     done
@@ -89,7 +89,7 @@ done < <(grep -v none "$work/plain.txt")
 # The last sentence chosen from the view's keyboard caret: the reading ends within seconds.
 last=$(grep -o 'bookmark [0-9]*' "$work/out-plain.txt" | tail -1)
 xdotool windowfocus --sync "$view" 2>/dev/null
-xdotool key --window "$view" ctrl+End Return
+xdotool key --clearmodifiers ctrl+End Return
 ended=0
 for _ in $(seq 60); do
     if ! kill -0 "$pid" 2>/dev/null; then

@@ -271,12 +271,16 @@ void TestStoryTextView::itsSettingsAreKept()
     look.colours = 3;
     m_link->setAppearance(look);
     QCOMPARE(view().font().capitalization(), QFont::AllUppercase);
+    look.dyslexiaFont = true;
+    m_link->setAppearance(look);
+    if (TextAppearance::dyslexiaFontInstalled())
+        QCOMPARE(QFontInfo(view().font()).family(), TextAppearance::dyslexiaFontFamily());
     QCOMPARE(view().font().pointSize(), 40);
     m_rig->window->close(); // the program ends with the view open
     const ReadingViewSettings kept = ReadingViewSettings::read(m_rig->state.IniPath);
     QVERIFY(kept.open);
     QCOMPARE(kept.place.size(), QSize(600, 420));
-    QVERIFY(kept.capitals && kept.syllables);
+    QVERIFY(kept.capitals && kept.syllables && kept.dyslexiaFont);
     QCOMPARE(kept.textSize, 40);
     QCOMPARE(kept.colours, 3);
     // Missing or damaged keys fall back to their defaults.

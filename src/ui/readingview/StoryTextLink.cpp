@@ -76,6 +76,11 @@ StoryTextLink::~StoryTextLink()
     delete m_textWindow;
 }
 
+StoryTextWindow* StoryTextLink::textWindow() const
+{
+    return m_textWindow.data();
+}
+
 bool StoryTextLink::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_window && event->type() == QEvent::WindowActivate) {

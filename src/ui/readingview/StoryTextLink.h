@@ -33,7 +33,7 @@ public:
     QPushButton* button() const { return m_button; }
     QAction* toggleAction() const { return m_toggle; }
     // The view's window, nullptr until first opened.
-    StoryTextWindow* textWindow() const { return m_textWindow; }
+    StoryTextWindow* textWindow() const;
     const ReadingViewSettings& settings() const { return m_settings; }
 
     void open();

@@ -53,7 +53,7 @@ public:
     qint32 wordLength() const { return m_wordLength; }
 
     // Characters put in per step of the filling.
-    static constexpr qint32 FillStep = 60000;
+    static constexpr qint32 FillStep = 30000;
 
 Q_SIGNALS:
     void readFromRequested(qint32 sentence);

@@ -43,7 +43,9 @@ StoryTextWindow::StoryTextWindow(QList<QPushButton*> mainButtons, QWidget* paren
     auto* column = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     column->addLayout(row);
-    for (qsizetype i = 0; i < ReadingButtons.size(); ++i) {
+    m_buttons.resize(ReadingButtons.size());
+    // Left to right as in the main window: Pausa, Riprendi, Avanti, Indietro, Termina.
+    for (const qsizetype i : {0, 1, 4, 2, 3}) {
         const ButtonText& text = ReadingButtons.at(i);
         auto* button = new QPushButton(text.caption, this);
         button->setObjectName(text.name);
@@ -51,7 +53,7 @@ StoryTextWindow::StoryTextWindow(QList<QPushButton*> mainButtons, QWidget* paren
         button->setAccessibleName(QString(text.caption).remove(u'&'));
         button->setEnabled(false);
         row->addWidget(button);
-        m_buttons.append(button);
+        m_buttons[i] = button;
         connect(button, &QPushButton::clicked, this, [this, i] { pressMain(int(i)); });
     }
     for (QPushButton* button : mainButtons) {
@@ -131,7 +133,7 @@ StoryTextWindow::StoryTextWindow(QList<QPushButton*> mainButtons, QWidget* paren
             Q_EMIT spellingRequested(start, word);
     });
     m_view->setContextMenuPolicy(Qt::NoContextMenu); // the window's own menu instead
-    setTabOrder(m_view, m_buttons.first());
+    setTabOrder(m_view, m_buttons.at(0));
     m_view->setFocus();
 }
 

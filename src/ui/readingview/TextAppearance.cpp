@@ -56,7 +56,7 @@ QFont TextAppearance::font(const ReadingViewSettings& settings, const QFont& bas
 {
     QFont font = base;
     if (settings.dyslexiaFont && dyslexiaFontInstalled())
-        font.setFamilies({dyslexiaFontFamily()});
+        font.setFamily(dyslexiaFontFamily());
     font.setPointSize(std::clamp(settings.textSize, ReadingViewSettings::TextSizeMin,
                                  ReadingViewSettings::TextSizeMax));
     static constexpr std::array<double, 3> spacing{100.0, 112.0, 125.0};
