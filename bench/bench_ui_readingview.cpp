@@ -141,8 +141,8 @@ int main(int argc, char** argv)
     rig.read(u"grande.txt"_s);
     longestGapUntil([&] { return rig.reading().ReadingActive(); }, 60000);
     std::printf("text: %lld bytes, %lld characters, %d sentences\n",
-                static_cast<long long>(QFileInfo(path).size()),
-                static_cast<long long>(characters), rig.reading().LastSentence() + 1);
+                static_cast<long long>(QFileInfo(path).size()), static_cast<long long>(characters),
+                rig.reading().LastSentence() + 1);
 
     const qint64 before = residentKiB();
     QElapsedTimer filling;

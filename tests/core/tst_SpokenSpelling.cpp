@@ -33,8 +33,7 @@ void TestSpokenSpelling::lettersHaveTheirItalianNames_data()
     QTest::newRow("the alphabet")
         << u"abcdefghilmnopqrstuvz"_s
         << u"a bi ci di e effe gi acca i elle emme enne o pi cu erre esse ti u vu zeta"_s;
-    QTest::newRow("the foreign letters") << u"jkwxy"_s
-                                         << u"i_lunga cappa doppia_vu ics ipsilon"_s;
+    QTest::newRow("the foreign letters") << u"jkwxy"_s << u"i_lunga cappa doppia_vu ics ipsilon"_s;
     QTest::newRow("capitals and accents") << u"BÈ"_s << u"bi e_accentata"_s;
 }
 

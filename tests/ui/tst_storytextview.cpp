@@ -176,7 +176,8 @@ void TestStoryTextView::aClickedSentenceIsTheSentenceRead()
         QCOMPARE(m_rig->reading().CurrentSentence(), sentence);
         const QStringList spoken = m_rig->character().spoken();
         QVERIFY(!spoken.isEmpty());
-        QCOMPARE(SentenceOfEntry(spoken.first()), SentenceOfEntry(script.SpeechScript.at(sentence)));
+        QCOMPARE(SentenceOfEntry(spoken.first()),
+                 SentenceOfEntry(script.SpeechScript.at(sentence)));
         QCOMPARE(marked(view(), 0), SentenceOfEntry(script.SpeechScript.at(sentence))
                                         .replace(u'\r', QChar(0x200B))
                                         .replace(u'\n', QChar::ParagraphSeparator));

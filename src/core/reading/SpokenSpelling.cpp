@@ -54,12 +54,12 @@ QString SpokenSpelling::byLetters(QStringView word, int pauseMs)
 QString SpokenSpelling::letterName(QChar letter)
 {
     static const QHash<QChar, QString> names{
-        {u'a', u"a"_s},       {u'b', u"bi"_s},       {u'c', u"ci"_s},      {u'd', u"di"_s},
-        {u'e', u"e"_s},       {u'f', u"effe"_s},     {u'g', u"gi"_s},      {u'h', u"acca"_s},
-        {u'i', u"i"_s},       {u'j', u"i lunga"_s},  {u'k', u"cappa"_s},   {u'l', u"elle"_s},
-        {u'm', u"emme"_s},    {u'n', u"enne"_s},     {u'o', u"o"_s},       {u'p', u"pi"_s},
-        {u'q', u"cu"_s},      {u'r', u"erre"_s},     {u's', u"esse"_s},    {u't', u"ti"_s},
-        {u'u', u"u"_s},       {u'v', u"vu"_s},       {u'w', u"doppia vu"_s}, {u'x', u"ics"_s},
+        {u'a', u"a"_s},       {u'b', u"bi"_s},      {u'c', u"ci"_s},        {u'd', u"di"_s},
+        {u'e', u"e"_s},       {u'f', u"effe"_s},    {u'g', u"gi"_s},        {u'h', u"acca"_s},
+        {u'i', u"i"_s},       {u'j', u"i lunga"_s}, {u'k', u"cappa"_s},     {u'l', u"elle"_s},
+        {u'm', u"emme"_s},    {u'n', u"enne"_s},    {u'o', u"o"_s},         {u'p', u"pi"_s},
+        {u'q', u"cu"_s},      {u'r', u"erre"_s},    {u's', u"esse"_s},      {u't', u"ti"_s},
+        {u'u', u"u"_s},       {u'v', u"vu"_s},      {u'w', u"doppia vu"_s}, {u'x', u"ics"_s},
         {u'y', u"ipsilon"_s}, {u'z', u"zeta"_s},
     };
     if (!letter.isLetter())

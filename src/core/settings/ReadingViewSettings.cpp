@@ -40,10 +40,9 @@ ReadingViewSettings ReadingViewSettings::read(const QString& iniPath)
     ReadingViewSettings settings;
     settings.open = flag(ini, u"Open"_s);
     constexpr int farAway = 100000;
-    settings.place = QRect(number(ini, u"Left"_s, -1, -farAway, farAway),
-                           number(ini, u"Top"_s, -1, -farAway, farAway),
-                           number(ini, u"Width"_s, 720, 320, farAway),
-                           number(ini, u"Height"_s, 540, 240, farAway));
+    settings.place = QRect(
+        number(ini, u"Left"_s, -1, -farAway, farAway), number(ini, u"Top"_s, -1, -farAway, farAway),
+        number(ini, u"Width"_s, 720, 320, farAway), number(ini, u"Height"_s, 540, 240, farAway));
     settings.fullScreen = flag(ini, u"FullScreen"_s);
     settings.capitals = flag(ini, u"Capitals"_s);
     settings.syllables = flag(ini, u"Syllables"_s);

@@ -59,11 +59,10 @@ StoryTextLink::StoryTextLink(frmMain& window, QString iniPath)
     window.addAction(m_toggle);
     connect(m_toggle, &QAction::triggered, this, &StoryTextLink::toggle);
 
-    window.reading().addSentenceFollower(
-        [self = QPointer<StoryTextLink>(this)](qint32 sentence) {
-            if (self)
-                self->sentenceShown(sentence);
-        });
+    window.reading().addSentenceFollower([self = QPointer<StoryTextLink>(this)](qint32 sentence) {
+        if (self)
+            self->sentenceShown(sentence);
+    });
     connect(&window, &frmMain::unloaded, this, &StoryTextLink::save);
     // The look may have been changed from the Options window meanwhile.
     window.installEventFilter(this);
@@ -136,11 +135,9 @@ void StoryTextLink::open()
                 [this](qint32 start, const QString& word) {
                     speakAside(start, qint32(word.size()), SpokenSpelling::byLetters(word), false);
                 });
-        connect(&text, &StoryTextWindow::appearanceRequested, this,
-                &StoryTextLink::editAppearance);
-        connect(&text, &StoryTextWindow::fullScreenToggled, this, [this](bool on) {
-            m_settings.fullScreen = on;
-        });
+        connect(&text, &StoryTextWindow::appearanceRequested, this, &StoryTextLink::editAppearance);
+        connect(&text, &StoryTextWindow::fullScreenToggled, this,
+                [this](bool on) { m_settings.fullScreen = on; });
     }
     m_textWindow->show();
     if (m_settings.fullScreen)
@@ -226,13 +223,11 @@ void StoryTextLink::requestComplete(AgentRequest request)
         return;
     m_aside = {};
     if (m_textWindow)
-        m_textWindow->view().showSentence(m_window.reading().ReadingActive()
-                                              ? m_window.reading().CurrentSentence()
-                                              : -1);
+        m_textWindow->view().showSentence(
+            m_window.reading().ReadingActive() ? m_window.reading().CurrentSentence() : -1);
 }
 
-void StoryTextLink::speakAside(qint32 start, qint32 length, const QString& tagged,
-                               bool followWords)
+void StoryTextLink::speakAside(qint32 start, qint32 length, const QString& tagged, bool followWords)
 {
     AgentCharacter* character = m_window.character();
     if (!character || tagged.isEmpty())

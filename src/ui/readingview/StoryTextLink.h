@@ -67,7 +67,7 @@ private:
     QPointer<Agent> m_agent;
     QMetaObject::Connection m_wordConnection;
     QMetaObject::Connection m_completeConnection;
-    AgentRequest m_aside;         // the passage being said, while it is
-    qint32 m_asideStart = -1;     // where it stands in the text
+    AgentRequest m_aside;     // the passage being said, while it is
+    qint32 m_asideStart = -1; // where it stands in the text
     bool m_asideFollowsWords = false;
 };

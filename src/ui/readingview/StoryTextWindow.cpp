@@ -84,17 +84,17 @@ StoryTextWindow::StoryTextWindow(QList<QPushButton*> mainButtons, QWidget* paren
     column->addWidget(m_view, 1);
 
     // The reading keys of the main window; Page Up and Page Down alone scroll the text here.
-    connect(addKey(u"Pausa o riprendi"_s, QKeySequence(Qt::Key_Space)), &QAction::triggered,
-            this, [this] {
-            if (!m_mainButtons.at(0) || !m_mainButtons.at(0)->isEnabled())
-                pressMain(1);
-            else
-                pressMain(0);
-        });
-    connect(addKey(u"Frase prima"_s, QKeySequence(Qt::CTRL | Qt::Key_PageUp)),
-            &QAction::triggered, this, [this] { pressMain(2); });
-    connect(addKey(u"Frase dopo"_s, QKeySequence(Qt::CTRL | Qt::Key_PageDown)),
-            &QAction::triggered, this, [this] { pressMain(4); });
+    connect(addKey(u"Pausa o riprendi"_s, QKeySequence(Qt::Key_Space)), &QAction::triggered, this,
+            [this] {
+                if (!m_mainButtons.at(0) || !m_mainButtons.at(0)->isEnabled())
+                    pressMain(1);
+                else
+                    pressMain(0);
+            });
+    connect(addKey(u"Frase prima"_s, QKeySequence(Qt::CTRL | Qt::Key_PageUp)), &QAction::triggered,
+            this, [this] { pressMain(2); });
+    connect(addKey(u"Frase dopo"_s, QKeySequence(Qt::CTRL | Qt::Key_PageDown)), &QAction::triggered,
+            this, [this] { pressMain(4); });
     connect(addKey(u"Schermo intero"_s, QKeySequence(Qt::Key_F11)), &QAction::triggered, this,
             [this] {
                 setFullScreenShown(!m_fullScreen);
@@ -123,8 +123,7 @@ StoryTextWindow::StoryTextWindow(QList<QPushButton*> mainButtons, QWidget* paren
     });
     m_sentenceSyllables =
         addKey(u"Leggi la frase a sillabe"_s, QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    connect(m_sentenceSyllables, &QAction::triggered, this,
-            &StoryTextWindow::sentenceInSyllables);
+    connect(m_sentenceSyllables, &QAction::triggered, this, &StoryTextWindow::sentenceInSyllables);
     m_spell = addKey(u"Compita la parola lettera per lettera"_s, QKeySequence(Qt::Key_F8));
     connect(m_spell, &QAction::triggered, this, [this] {
         qint32 start = 0;

@@ -60,8 +60,8 @@ QFont TextAppearance::font(const ReadingViewSettings& settings, const QFont& bas
     font.setPointSize(std::clamp(settings.textSize, ReadingViewSettings::TextSizeMin,
                                  ReadingViewSettings::TextSizeMax));
     static constexpr std::array<double, 3> spacing{100.0, 112.0, 125.0};
-    font.setLetterSpacing(QFont::PercentageSpacing,
-                          spacing.at(static_cast<size_t>(std::clamp(settings.letterSpacing, 0, 2))));
+    font.setLetterSpacing(QFont::PercentageSpacing, spacing.at(static_cast<size_t>(
+                                                        std::clamp(settings.letterSpacing, 0, 2))));
     // Wider gaps between words too: they help the eye find where a word ends.
     font.setWordSpacing(settings.letterSpacing * font.pointSizeF() * 0.25);
     font.setCapitalization(settings.capitals ? QFont::AllUppercase : QFont::MixedCase);

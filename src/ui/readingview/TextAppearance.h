@@ -20,9 +20,9 @@ struct TextAppearance
         QColor text;
         QColor syllable; // every other syllable, when syllables are shown
         QColor heading;
-        QColor sentence;   // fill of the sentence being read
-        QColor word;       // fill of the word being heard
-        QColor wordText;   // text of the word being heard
+        QColor sentence; // fill of the sentence being read
+        QColor word;     // fill of the word being heard
+        QColor wordText; // text of the word being heard
     };
 
     static Scheme scheme(int index);
