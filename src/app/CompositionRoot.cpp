@@ -26,6 +26,7 @@
 #include "ui/mainwindow/StoryFolderLink.h"
 #include "ui/mainwindow/StoryOpener.h"
 #include "ui/mainwindow/frmMain.h"
+#include "ui/readingview/StoryTextLink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,6 +128,7 @@ int CompositionRoot::run(QApplication& application)
         },
         SpeechOutput::espeakSynthesis());
     audioSaver->setTextReader([](const QString& path) { return DocumentLibrary::readText(path); });
+    new StoryTextLink(window, state.IniPath);
     if (StoryHandoffServer* handoff = startup.handoffServer()) {
         QObject::connect(handoff, &StoryHandoffServer::storyReceived, opener, &StoryOpener::open);
         handoff->deliver();

@@ -12,6 +12,7 @@
 #include "platform/qt/QtShell.h"
 #include "ui/about/frmAbout.h"
 #include "ui/options/frmOpzioni.h"
+#include "ui/readingview/TextAppearanceButton.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -54,7 +55,9 @@ std::unique_ptr<DesktopLauncher> makeDesktopLauncher()
 
 std::unique_ptr<QDialog> makeOptionsWindow(const ProgramState& state, QWidget* parent)
 {
-    return std::make_unique<frmOpzioni>(state, parent);
+    auto options = std::make_unique<frmOpzioni>(state, parent);
+    new TextAppearanceButton(*options, state.IniPath);
+    return options;
 }
 
 std::unique_ptr<QDialog> makeAboutWindow(const ProgramState& state, QWidget* parent)

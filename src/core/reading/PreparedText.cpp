@@ -25,5 +25,6 @@ PreparedText PrepareText(const TextReader& readText, const QString& path,
         StringTokenizer tokenizer;
         prepared.script = BuildSpeechScript(tokenizer, *text, sentenceDelimiters, rules);
     }
+    prepared.text = std::move(*text);
     return prepared;
 }

@@ -21,6 +21,7 @@ struct PreparedText
     bool cancelled = false; // when not readable: the user stopped the reading of the file
     qint32 textLength = 0;  // characters of the text as split (lines joined), at most 2^31 - 1
     ReadingScript script;   // empty for a text without a sentence
+    QString text;           // the text the sentences were cut from (lines joined), for display
 };
 
 // The whole text of a story's file (a text file, or a document turned into text), or nothing

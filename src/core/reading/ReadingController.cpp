@@ -129,6 +129,7 @@ void ReadingController::beginReading(PreparedText prepared)
     m_view.setSentenceBoxVisible(true);
 
     m_script = std::move(prepared.script);
+    m_text = std::move(prepared.text);
     m_story = std::move(m_preparedStory);
     m_preparedStory.reset();
     m_currentSentence = 0;
@@ -241,6 +242,8 @@ void ReadingController::ShowSentence(qint32 p)
     // There is no icon 107: the picture of 106 then stays one sentence longer.
     m_view.setProgressIcon(m_progressIconId);
     m_lastShownSentence = p;
+    for (const SentenceFollower& follower : m_sentenceFollowers)
+        follower(p);
 }
 
 void ReadingController::SetControlState(int command)
@@ -369,6 +372,8 @@ void ReadingController::EndReading()
     }
     m_readingActive = false;
     m_paused = false;
+    for (const SentenceFollower& follower : m_sentenceFollowers)
+        follower(-1);
     // In automatic mode the program ends with the farewell: there is nothing left to choose.
     m_view.setReadButtonEnabled(!m_autoStart);
     StopSpeaking();
@@ -493,6 +498,15 @@ void ReadingController::SeekMouseUp(double x)
         SetControlState(1);
 }
 
+void ReadingController::ReadFrom(qint32 sentence)
+{
+    if (!m_readingActive || m_script.isEmpty())
+        return;
+    goToSentence(std::clamp<qint32>(sentence, 0, m_script.LastSentence));
+    if (m_paused)
+        SetControlState(1);
+}
+
 void ReadingController::goToSentence(qint32 sentence)
 {
     if (m_character)
@@ -566,6 +580,7 @@ void ReadingController::releaseScript()
 {
     notePlace(false); // the window closes in the middle of a reading
     m_script = ReadingScript{};
+    m_text.clear();
     CancelPreparation();
     ++m_preparation; // an open question is no longer answered either
     m_interruptedPath.clear();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AgentCharacter;
 
@@ -51,6 +52,10 @@ public:
                            const ReadingScript& script)>
             stopped;
     };
+
+    // Told of each sentence the reading shows (a bookmark, a jump, a seek, the start), and of -1
+    // when the reading ends; script() and text() are then those of the reading.
+    using SentenceFollower = std::function<void(qint32 sentence)>;
 
     // Each batch handed to the character holds at most this many characters of script.
     static constexpr qint32 BatchLimit = 28000;
@@ -106,6 +111,14 @@ public:
     void SeekMouseDown(double x);
     void SeekMouseMove(double x);
     void SeekMouseUp(double x);
+    // Reads on from sentence as a release of the seek bar there does (nothing outside a reading).
+    void ReadFrom(qint32 sentence);
+    void addSentenceFollower(SentenceFollower follower)
+    {
+        m_sentenceFollowers.push_back(std::move(follower));
+    }
+    // The text the reading's sentences were cut from (lines joined): empty outside a reading.
+    const QString& text() const { return m_text; }
 
     // Forgets the script and any text still being prepared (when the window unloads).
     void releaseScript();
@@ -172,6 +185,8 @@ private:
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 
     ReadingScript m_script;
+    QString m_text;
+    std::vector<SentenceFollower> m_sentenceFollowers;
     qint32 m_currentSentence = 0;
     bool m_readingActive = false;
     bool m_moreToQueue = false;
