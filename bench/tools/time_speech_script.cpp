@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// time-speech-script [--paragraphs=automatic|always|never] [--original-splitting] FILE
-// [DELIMITERS]: reads a text file as the program does and times the building of its speech
+// time-speech-script [--paragraphs=automatic|always|never] [--original-splitting] [--sentences]
+// FILE [DELIMITERS]: reads a text file as the program does and times the building of its speech
 // script, with the program's default settings unless told otherwise: wrapped lines of a
 // paragraph joined when the text is found to be hard-wrapped, then the smart splitting rules.
-// DELIMITERS are added to the full stop, CR and LF (e.g. ";:-").
+// DELIMITERS are added to the full stop, CR and LF (e.g. ";:-"). --sentences prints the
+// sentences, one a line, instead of the figures.
 
 #include "core/reading/ParagraphJoiner.h"
 #include "core/reading/SpeechScriptBuilder.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     ParagraphMode paragraphs = ParagraphMode::Automatic;
     SplittingRules rules = SplittingRules::Smart;
+    bool listSentences = false;
     while (arguments.size() > 1 && arguments.at(1).startsWith(u"--"_s)) {
         const QString option = arguments.takeAt(1);
         if (option == u"--paragraphs=automatic"_s)
@@ -36,12 +38,14 @@ int main(int argc, char* argv[])
             paragraphs = ParagraphMode::Never;
         else if (option == u"--original-splitting"_s)
             rules = SplittingRules::Original;
+        else if (option == u"--sentences"_s)
+            listSentences = true;
         else
             arguments.clear();
     }
     if (arguments.size() < 2 || arguments.size() > 3) {
         err << "usage: time-speech-script [--paragraphs=automatic|always|never] "
-               "[--original-splitting] FILE [EXTRA-DELIMITERS]\n";
+               "[--original-splitting] [--sentences] FILE [EXTRA-DELIMITERS]\n";
         return 2;
     }
     const QString delimiters = u".\r\n"_s + (arguments.size() == 3 ? arguments.at(2) : QString());
@@ -71,6 +75,14 @@ int main(int argc, char* argv[])
             firstNs = ns;
     }
 
+    if (listSentences) {
+        // One sentence a line as it is spoken, line breaks inside shown as "|", for comparing
+        // two builds' splitting with diff.
+        for (const QString& entry : script.SpeechScript)
+            out << SentenceOfEntry(entry).replace(u"\r\n"_s, u"|"_s).replace(u'\n', u'|').replace(u'\r', u'|')
+                << '\n';
+        return 0;
+    }
     const double megaCharacters = double(text->size()) / 1e6;
     out << "file:        " << arguments.at(1) << '\n'
         << "characters:  " << text->size() << '\n'

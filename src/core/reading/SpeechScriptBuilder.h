@@ -43,9 +43,15 @@ ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
                                 const QString& sentenceDelimiters,
                                 SplittingRules rules = SplittingRules::Original);
 
+// The pause after a sentence, and after the last sentence of a paragraph (a blank line follows it;
+// smart rules only), at the reading's default pause setting: the voice scales both with the
+// setting.
+constexpr qint32 sentencePauseMs = 1000;
+constexpr qint32 paragraphPauseMs = 1600;
+
 // One entry of the script: the sentence (backslashes doubled), "\Mrk=", the bookmark number,
-// "\\Pau=1000\".
-QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber);
+// "\\Pau=", pauseMs (1000 unless told), "\".
+QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber, qint32 pauseMs = sentencePauseMs);
 
 // The sentence of an entry as written: the text before the entry's own (last) "\Mrk=" with the
 // doubled backslashes restored. An entry without a bookmark tag is taken whole.
