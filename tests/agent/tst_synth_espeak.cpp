@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,6 +101,8 @@ private Q_SLOTS:
     void aHundredThousandCharactersAreSpoken();
     void sentencesEndOnAFallingTune_data();
     void sentencesEndOnAFallingTune();
+    void questionsEndRising_data();
+    void questionsEndRising();
     void theVoiceSaysWhatAReaderSays_data();
     void theVoiceSaysWhatAReaderSays();
 
@@ -474,6 +478,83 @@ void TestSynthEspeak::sentencesEndOnAFallingTune()
           levelGap * 1000 / rate);
     QVERIFY2(std::abs(gap - levelGap) < rate * 50 / 1000,
              qPrintable(u"%1 samples against %2"_s.arg(gap).arg(levelGap)));
+}
+
+void TestSynthEspeak::questionsEndRising_data()
+{
+    QTest::addColumn<VoiceSettings>("voice");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<bool>("question");
+
+    // The four characters' voices, as their files give them.
+    const QList<std::pair<const char*, VoiceSettings>> voices = {
+        {"Genie", voiceOf(u"m7"_s, 160, 60, 60)},
+        {"Merlin", voiceOf(u"m3"_s, 140, 35, 50)},
+        {"Peedy", voiceOf(u"f4"_s, 190, 90, 60)},
+        {"Robby", voiceOf(u"robosoft"_s, 150, 80, 0)},
+    };
+    const QList<std::tuple<const char*, QString, bool>> sentences = {
+        {"a question", u"Domani andremo tutti insieme al mercato?"_s, true},
+        {"a question in guillemets", u"«Domani andremo tutti insieme al mercato?»"_s, true},
+        {"a question after a dash", u"— Domani andremo tutti insieme al mercato?"_s, true},
+        {"an exclamation", u"Domani andremo tutti insieme al mercato!"_s, false},
+    };
+    for (const auto& [name, voice] : voices) {
+        for (const auto& [kind, sentence, question] : sentences)
+            QTest::addRow("%s, %s", name, kind) << voice << sentence << question;
+    }
+}
+
+namespace {
+
+struct Tune
+{
+    double mean = 0.0;        // Hz, the sentence's median pitch
+    double lastStress = 0.0;  // semitones against the mean
+    double end = 0.0;         // semitones against the mean
+};
+
+Tune tuneOf(EspeakSynthesizer& synthesizer, const QString& sentence, const VoiceSettings& voice)
+{
+    const SynthesizedSpeech speech =
+        synthesizer.synthesize(sentence + u"\\Mrk=1\\\\Pau=1000\\"_s, voice);
+    const qint64 stop = voiceEnd(speech.samples, speech.samples.size());
+    Tune tune;
+    tune.mean = SpeechPitch::medianPitch(speech.samples, 0, stop, rate);
+    const double stressed = SpeechPitch::lastStressPitch(speech.samples, stop, rate);
+    const double end = SpeechPitch::endPitch(speech.samples, stop, rate);
+    if (tune.mean > 0.0 && stressed > 0.0 && end > 0.0) {
+        tune.lastStress = SpeechPitch::semitones(stressed, tune.mean);
+        tune.end = SpeechPitch::semitones(end, tune.mean);
+    }
+    return tune;
+}
+
+} // namespace
+
+void TestSynthEspeak::questionsEndRising()
+{
+    QFETCH(VoiceSettings, voice);
+    QFETCH(QString, sentence);
+    QFETCH(bool, question);
+    // The same words as a statement, for comparison.
+    const Tune statement =
+        tuneOf(m_synthesizer, u"Domani andremo tutti insieme al mercato."_s, voice);
+    const Tune tune = tuneOf(m_synthesizer, sentence, voice);
+    QVERIFY(statement.mean > 0.0 && tune.mean > 0.0);
+    qInfo("pitch: mean %.0f Hz, last stress %+.1f st, end %+.1f st; the statement: mean %.0f Hz, "
+          "last stress %+.1f st, end %+.1f st",
+          tune.mean, tune.lastStress, tune.end, statement.mean, statement.lastStress,
+          statement.end);
+    if (question) {
+        // A question ends clearly higher than the same words said as a statement, and above
+        // its own middle.
+        QVERIFY2(tune.end - statement.end > 2.0, qPrintable(QString::number(tune.end)));
+        QVERIFY2(tune.end > 0.0, qPrintable(QString::number(tune.end)));
+    } else if (voice.range > 0) {
+        // An exclamation keeps the fall of a sentence's end (the robot's monotone has none).
+        QVERIFY2(tune.end < 0.0, qPrintable(QString::number(tune.end)));
+    }
 }
 
 namespace {

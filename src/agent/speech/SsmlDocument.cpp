@@ -210,18 +210,38 @@ int SsmlDocument::punctuationPauseMs(QStringView words, qsizetype at, int senten
     return int(qint64(sentencePauseMs) * share / 1000);
 }
 
+qsizetype SsmlDocument::questionWordStart(QStringView words, qsizetype at)
+{
+    if (words.at(at) != u'?')
+        return -1;
+    qsizetype start = at;
+    while (start > 0 && isWordCharacter(words.at(start - 1)))
+        --start;
+    return start < at ? start : -1;
+}
+
 void SsmlDocument::appendPunctuated(QStringView words, int plainStart)
 {
     qsizetype done = 0;
-    if (m_sentencePauseMs > 0) {
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const int pauseMs = punctuationPauseMs(words, i, m_sentencePauseMs);
-            if (pauseMs <= 0)
-                continue;
-            appendEscaped(words.mid(done, i + 1 - done), plainStart + int(done));
-            appendMarkup(u"<break time=\"%1ms\"/>"_s.arg(pauseMs));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        // espeak-ng's Italian tune leaves a question nearly level at its end: the word before
+        // the question mark is raised, so a question sounds like one.
+        const qsizetype questionWord = m_sentencePauseMs > 0 ? questionWordStart(words, i) : -1;
+        if (questionWord >= done) {
+            appendEscaped(words.mid(done, questionWord - done), plainStart + int(done));
+            appendMarkup(u"<prosody pitch=\"+%1%\">"_s.arg(questionRisePercent));
+            appendEscaped(words.mid(questionWord, i + 1 - questionWord),
+                          plainStart + int(questionWord));
+            appendMarkup(u"</prosody>"_s);
             done = i + 1;
         }
+        const int pauseMs =
+            m_sentencePauseMs > 0 ? punctuationPauseMs(words, i, m_sentencePauseMs) : 0;
+        if (pauseMs <= 0)
+            continue;
+        appendEscaped(words.mid(done, i + 1 - done), plainStart + int(done));
+        appendMarkup(u"<break time=\"%1ms\"/>"_s.arg(pauseMs));
+        done = i + 1;
     }
     appendEscaped(words.mid(done), plainStart + int(done));
 }

@@ -21,7 +21,8 @@ public:
     // closesSentence: the segments end with a sentence's words and marks whose pause the caller
     // lays down itself; they are handed over as a sentence, without a break.
     // sentencePauseMs > 0 (the reading's pause after a sentence) adds a pause of its own after
-    // a semicolon, a colon or a suspension inside the words (punctuationPauseMs).
+    // a semicolon, a colon or a suspension inside the words (punctuationPauseMs), and raises the
+    // last word of each question (questionRisePercent).
     static SsmlDocument fromSegments(const QList<SpeechSegment>& segments,
                                      int wordsPerMinute = defaultWordsPerMinute,
                                      bool closesSentence = false, int sentencePauseMs = 0);
@@ -29,6 +30,11 @@ public:
     // suspension ("...", "…"), when words follow on the same line.
     static constexpr int clausePauseShare = 250;
     static constexpr int suspensionPauseShare = 400;
+    // The rise of the word that ends a question, in percent of the voice's pitch.
+    static constexpr int questionRisePercent = 60;
+    // Where the word ending with the question mark at position at starts; -1 when the character
+    // there is no question mark or no word comes right before it.
+    static qsizetype questionWordStart(QStringView words, qsizetype at);
     // The pause added after the character at of words (0 when none).
     static int punctuationPauseMs(QStringView words, qsizetype at, int sentencePauseMs);
     // What espeak-ng adds of its own to a pause after a sentence at this rate (half its range).
