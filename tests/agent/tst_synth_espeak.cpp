@@ -611,6 +611,20 @@ void TestSynthEspeak::theVoiceSaysWhatAReaderSays_data()
         << u"Partì alle 3.30 in punto"_s << u"Partì alle tre e 30 in punto"_s;
     QTest::newRow("a thousand lire, kept whole by the splitter")
         << u"Costava 1.000 lire"_s << u"Costava mille lire"_s;
+    QTest::newRow("a footnote in small Roman numerals")
+        << u"disse la fata[iii] al re"_s << u"disse la fata al re"_s;
+    QTest::newRow("gh'") << u"gh'era una volta"_s << u"ghera una volta"_s;
+    QTest::newRow("st'") << u"st'anno è buono"_s << u"stanno è buono"_s;
+    QTest::newRow("'n") << u"dammene 'n po'"_s << u"dammene in po'"_s;
+    QTest::newRow("'l") << u"guarda 'l sole"_s << u"guarda il sole"_s;
+    QTest::newRow("gl' before a vowel is soft") << u"tutti gl'occhi"_s << u"tutti gliocchi"_s;
+    QTest::newRow("the second of a list") << u"il 2° giorno"_s << u"il secondo giorno"_s;
+    QTest::newRow("the tenth") << u"il 10º piano"_s << u"il decimo piano"_s;
+    QTest::newRow("a chapter's heading in small letters")
+        << u"Capitolo I"_s << u"capitolo primo"_s;
+    QTest::newRow("a part's heading in small letters") << u"Parte II"_s << u"parte seconda"_s;
+    QTest::newRow("a section sign") << u"vedi § 3"_s << u"vedi paragrafo 3"_s;
+    QTest::newRow("an ampersand") << u"Rossi & figli"_s << u"Rossi e figli"_s;
 }
 
 void TestSynthEspeak::theVoiceSaysWhatAReaderSays()
