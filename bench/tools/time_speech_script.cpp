@@ -79,7 +79,10 @@ int main(int argc, char* argv[])
         // One sentence a line as it is spoken, line breaks inside shown as "|", for comparing
         // two builds' splitting with diff.
         for (const QString& entry : script.SpeechScript)
-            out << SentenceOfEntry(entry).replace(u"\r\n"_s, u"|"_s).replace(u'\n', u'|').replace(u'\r', u'|')
+            out << SentenceOfEntry(entry)
+                       .replace(u"\r\n"_s, u"|"_s)
+                       .replace(u'\n', u'|')
+                       .replace(u'\r', u'|')
                 << '\n';
         return 0;
     }

@@ -509,9 +509,9 @@ namespace {
 
 struct Tune
 {
-    double mean = 0.0;        // Hz, the sentence's median pitch
-    double lastStress = 0.0;  // semitones against the mean
-    double end = 0.0;         // semitones against the mean
+    double mean = 0.0;       // Hz, the sentence's median pitch
+    double lastStress = 0.0; // semitones against the mean
+    double end = 0.0;        // semitones against the mean
 };
 
 Tune tuneOf(EspeakSynthesizer& synthesizer, const QString& sentence, const VoiceSettings& voice)
@@ -620,8 +620,7 @@ void TestSynthEspeak::theVoiceSaysWhatAReaderSays_data()
     QTest::newRow("gl' before a vowel is soft") << u"tutti gl'occhi"_s << u"tutti gliocchi"_s;
     QTest::newRow("the second of a list") << u"il 2° giorno"_s << u"il secondo giorno"_s;
     QTest::newRow("the tenth") << u"il 10º piano"_s << u"il decimo piano"_s;
-    QTest::newRow("a chapter's heading in small letters")
-        << u"Capitolo I"_s << u"capitolo primo"_s;
+    QTest::newRow("a chapter's heading in small letters") << u"Capitolo I"_s << u"capitolo primo"_s;
     QTest::newRow("a part's heading in small letters") << u"Parte II"_s << u"parte seconda"_s;
     QTest::newRow("a section sign") << u"vedi § 3"_s << u"vedi paragrafo 3"_s;
     QTest::newRow("an ampersand") << u"Rossi & figli"_s << u"Rossi e figli"_s;

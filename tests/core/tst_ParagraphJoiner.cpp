@@ -156,10 +156,9 @@ void TestParagraphJoiner::smallTextsAreReadAsAReaderWould_data()
         "moglie solo dopo molti mesi, quando la casa tornò a riempirsi di voci\n"
         "e di risa, e i ragazzi ricominciarono a studiare con un po' di voglia.\n\n"_s;
     QTest::newRow("a poem with long lines is read line by line")
-        << page +
-               u"Sulla collina il vento porta le voci lontane,\n"
-               "Canta la rondine al sole che scalda la pietra,\n"
-               "E nella valle risponde l'eco delle campane.\n"_s
+        << page + u"Sulla collina il vento porta le voci lontane,\n"
+                  "Canta la rondine al sole che scalda la pietra,\n"
+                  "E nella valle risponde l'eco delle campane.\n"_s
         << automatic
         << QStringList{u"Il signor Morandi potè riaversi dal colpo provato per la morte della "
                        "moglie solo dopo molti mesi, quando la casa tornò a riempirsi di voci "
@@ -168,9 +167,8 @@ void TestParagraphJoiner::smallTextsAreReadAsAReaderWould_data()
                        u"Canta la rondine al sole che scalda la pietra,"_s,
                        u"E nella valle risponde l'eco delle campane"_s};
     QTest::newRow("a prose paragraph of capitalised lines is still joined")
-        << page +
-               u"Maria si mise il cappello e uscì assieme ad Elisa, seguita da Carlo e\n"
-               "Damiati che le aspettavano sulla porta con la carrozza già pronta.\n"_s
+        << page + u"Maria si mise il cappello e uscì assieme ad Elisa, seguita da Carlo e\n"
+                  "Damiati che le aspettavano sulla porta con la carrozza già pronta.\n"_s
         << automatic
         << QStringList{u"Il signor Morandi potè riaversi dal colpo provato per la morte della "
                        "moglie solo dopo molti mesi, quando la casa tornò a riempirsi di voci "

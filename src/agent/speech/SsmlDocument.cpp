@@ -195,8 +195,8 @@ int SsmlDocument::punctuationPauseMs(QStringView words, qsizetype at, int senten
     // longer at the last two, and holds a suspension ("e poi... e poi") longer still, though
     // far less than a sentence's end. Only where more words follow on the line.
     const QChar c = words.at(at);
-    const bool suspension = c == u'…' || (c == u'.' && at >= 2 && words.at(at - 1) == u'.' &&
-                                          words.at(at - 2) == u'.');
+    const bool suspension =
+        c == u'…' || (c == u'.' && at >= 2 && words.at(at - 1) == u'.' && words.at(at - 2) == u'.');
     if (c != u';' && c != u':' && !suspension)
         return 0;
     if (at + 1 >= words.size() || (words.at(at + 1) != u' ' && words.at(at + 1) != u'\t'))

@@ -297,7 +297,6 @@ qsizetype shortFormAt(QStringView words, qsizetype at, QString* said)
     return initialAt(words, at, said);
 }
 
-
 int romanValue(QStringView numeral)
 {
     static const QStringList numerals = {u"I"_s,  u"II"_s,  u"III"_s,  u"IV"_s, u"V"_s,

@@ -226,8 +226,7 @@ bool ParagraphJoiner::joinsLines(QStringView line, QStringView next, qsizetype m
     while (end > 0 && isClosingMark(text.at(end - 1)))
         --end;
     // "E poi...\n e poi": a suspension goes on in lower case, a full stop does not.
-    const bool suspension =
-        text.at(end - 1) == u'…' || (end >= 2 && text.mid(end - 2, 2) == u"..");
+    const bool suspension = text.at(end - 1) == u'…' || (end >= 2 && text.mid(end - 2, 2) == u"..");
     if (text.at(end - 1) == u'.' && !suspension)
         return false;
     return startsLowerCase(next);

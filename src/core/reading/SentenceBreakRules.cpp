@@ -90,7 +90,8 @@ bool isInitial(QStringView text, qsizetype previousEnd)
 // Two full stops or more and nothing else: "E poi... e poi" is a suspension, not a full stop.
 bool isSuspensionGap(QStringView gap)
 {
-    return gap.size() >= 2 && std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u'.'; });
+    return gap.size() >= 2 &&
+           std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u'.'; });
 }
 
 bool isDash(QChar c)
