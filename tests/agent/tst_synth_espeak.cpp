@@ -189,6 +189,11 @@ void TestSynthEspeak::theVoiceSetsThePauseAfterEachSentence_data()
     QTest::newRow("short") << sentences << 250 << -750;
     QTest::newRow("long") << sentences << 3000 << 2000;
     QTest::newRow("as written") << sentences << 1000 << 0;
+    // A paragraph's end (1.6 s in the script) keeps its share more of the chosen pause.
+    const QString paragraphEnd =
+        u"C'era una volta.\\Mrk=1\\\\Pau=1600\\ Un re.\\Mrk=2\\\\Pau=1000\\"_s;
+    QTest::newRow("a paragraph's end, long") << paragraphEnd << 2000 << 1600;
+    QTest::newRow("a paragraph's end, short") << paragraphEnd << 500 << -800;
     // Only the pause right after a sentence's bookmark is the sentence's.
     QTest::newRow("other pauses stay")
         << u"\\Pau=400\\Ciao\\Mrk=1\\ amici\\Pau=500\\ cari\\Mrk=2\\"_s << 2000 << 0;
