@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 
 #include "agent/speech/SpeechText.h"
+#include "core/reading/ParagraphJoiner.h"
 #include "core/reading/SpeechScriptBuilder.h"
 #include "core/text/TextDecoder.h"
 
@@ -157,7 +158,9 @@ void checkScript(const QString& text, const QString& delimiters, SplittingRules 
                 pauses.append(segment.pauseMs);
         }
         FUZZ_CHECK(marks == QList<qint32>{qint32(i + 1)});
-        FUZZ_CHECK(pauses == QList<int>{1000});
+        // A paragraph's last sentence pauses longer, with the smart rules.
+        FUZZ_CHECK(pauses == QList<int>{sentencePauseMs} ||
+                   (rules == SplittingRules::Smart && pauses == QList<int>{paragraphPauseMs}));
     }
     if (rules == SplittingRules::Original) {
         FUZZ_CHECK(undelimited.startsWith(joined));
@@ -175,8 +178,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const unsigned selector = data[0];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const QString text = DecodeText(bytes);
+    QString text = DecodeText(bytes);
     checkDecoded(bytes, text);
+    if (selector & 128) {
+        // Wrapped lines joined as the program does (verse and dialogue found line by line):
+        // only line breaks become blanks.
+        const QString joined = ParagraphJoiner::textToSplit(text, ParagraphMode::Always);
+        const auto withoutBreaks = [](QString lines) {
+            return lines.remove(u'\r').remove(u'\n').remove(u' ');
+        };
+        FUZZ_CHECK(withoutBreaks(joined) == withoutBreaks(text));
+        text = joined;
+    }
     const SplittingRules rules = (selector & 64) ? SplittingRules::Smart : SplittingRules::Original;
     if (selector & 8) {
         // Delimiters of the text's own first characters: any character may be one.

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void theVoiceHearsItsOwnWording_data();
     void theVoiceHearsItsOwnWording();
     void rewordedWordsMapBackToTheWordsShown();
+    void punctuationShapesTheReading_data();
+    void punctuationShapesTheReading();
 };
 
 void TestSpeechText::parsesTags_data()
@@ -362,6 +364,45 @@ void TestSpeechText::rewordedWordsMapBackToTheWordsShown()
     QCOMPARE(document.plainPosition(primo + 4), 17);
     QCOMPARE(document.plainPosition(primo + 5), 19); // the blank after "1°"
     QCOMPARE(document.wordEnd(17), 19);
+}
+
+void TestSpeechText::punctuationShapesTheReading_data()
+{
+    QTest::addColumn<QString>("tagged");
+    QTest::addColumn<int>("sentencePauseMs");
+    QTest::addColumn<QString>("ssml");
+
+    QTest::newRow("a semicolon and a colon pause a quarter of the sentence pause")
+        << u"Venne; poi disse: basta"_s << 1000
+        << u"Venne;<break time=\"250ms\"/> poi disse:<break time=\"250ms\"/> basta"_s;
+    QTest::newRow("a suspension pauses longer, never like a sentence end")
+        << u"E poi... e poi… basta"_s << 1000
+        << u"E poi...<break time=\"400ms\"/> e poi…<break time=\"400ms\"/> basta"_s;
+    QTest::newRow("the pauses follow the pause setting")
+        << u"Venne; poi... basta"_s << 2000
+        << u"Venne;<break time=\"500ms\"/> poi...<break time=\"800ms\"/> basta"_s;
+    QTest::newRow("no pause where nothing follows on the line")
+        << u"Disse:"_s << 1000 << u"Disse:"_s;
+    QTest::newRow("a comma keeps espeak-ng's own pause") << u"Uno, due"_s << 1000 << u"Uno, due"_s;
+    QTest::newRow("a question's last word is raised")
+        << u"«Dove vai?» chiese il topo"_s << 1000
+        << u"«Dove <prosody pitch=\"+60%\">vai?</prosody>» chiese il topo"_s;
+    QTest::newRow("an exclamation is left to the voice")
+        << u"Che bello!"_s << 1000 << u"Che bello!"_s;
+    QTest::newRow("without a reading's pause nothing is added")
+        << u"Venne; dove?"_s << 0 << u"Venne; dove?"_s;
+}
+
+void TestSpeechText::punctuationShapesTheReading()
+{
+    QFETCH(QString, tagged);
+    QFETCH(int, sentencePauseMs);
+    QFETCH(QString, ssml);
+    const SsmlDocument document = SsmlDocument::fromSegments(
+        SpeechText::parse(tagged), SsmlDocument::defaultWordsPerMinute, false, sentencePauseMs);
+    QCOMPARE(document.text(), ssml);
+    // The words still map back to the text shown.
+    QCOMPARE(document.plainLength(), SpeechText::plainText(tagged).size());
 }
 
 QTEST_GUILESS_MAIN(TestSpeechText)

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,6 +101,8 @@ private Q_SLOTS:
     void aHundredThousandCharactersAreSpoken();
     void sentencesEndOnAFallingTune_data();
     void sentencesEndOnAFallingTune();
+    void questionsEndRising_data();
+    void questionsEndRising();
     void theVoiceSaysWhatAReaderSays_data();
     void theVoiceSaysWhatAReaderSays();
 
@@ -185,6 +189,11 @@ void TestSynthEspeak::theVoiceSetsThePauseAfterEachSentence_data()
     QTest::newRow("short") << sentences << 250 << -750;
     QTest::newRow("long") << sentences << 3000 << 2000;
     QTest::newRow("as written") << sentences << 1000 << 0;
+    // A paragraph's end (1.6 s in the script) keeps its share more of the chosen pause.
+    const QString paragraphEnd =
+        u"C'era una volta.\\Mrk=1\\\\Pau=1600\\ Un re.\\Mrk=2\\\\Pau=1000\\"_s;
+    QTest::newRow("a paragraph's end, long") << paragraphEnd << 2000 << 1600;
+    QTest::newRow("a paragraph's end, short") << paragraphEnd << 500 << -800;
     // Only the pause right after a sentence's bookmark is the sentence's.
     QTest::newRow("other pauses stay")
         << u"\\Pau=400\\Ciao\\Mrk=1\\ amici\\Pau=500\\ cari\\Mrk=2\\"_s << 2000 << 0;
@@ -476,6 +485,82 @@ void TestSynthEspeak::sentencesEndOnAFallingTune()
              qPrintable(u"%1 samples against %2"_s.arg(gap).arg(levelGap)));
 }
 
+void TestSynthEspeak::questionsEndRising_data()
+{
+    QTest::addColumn<VoiceSettings>("voice");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<bool>("question");
+
+    // The four characters' voices, as their files give them.
+    const QList<std::pair<const char*, VoiceSettings>> voices = {
+        {"Genie", voiceOf(u"m7"_s, 160, 60, 60)},
+        {"Merlin", voiceOf(u"m3"_s, 140, 25, 50)},
+        {"Peedy", voiceOf(u"f4"_s, 190, 90, 60)},
+        {"Robby", voiceOf(u"robosoft"_s, 150, 80, 0)},
+    };
+    const QList<std::tuple<const char*, QString, bool>> sentences = {
+        {"a question", u"Domani andremo tutti insieme al mercato?"_s, true},
+        {"a question in guillemets", u"«Domani andremo tutti insieme al mercato?»"_s, true},
+        {"a question after a dash", u"— Domani andremo tutti insieme al mercato?"_s, true},
+        {"an exclamation", u"Domani andremo tutti insieme al mercato!"_s, false},
+    };
+    for (const auto& [name, voice] : voices) {
+        for (const auto& [kind, sentence, question] : sentences)
+            QTest::addRow("%s, %s", name, kind) << voice << sentence << question;
+    }
+}
+
+namespace {
+
+struct Tune
+{
+    double mean = 0.0;       // Hz, the sentence's median pitch
+    double lastStress = 0.0; // semitones against the mean
+    double end = 0.0;        // semitones against the mean
+};
+
+Tune tuneOf(EspeakSynthesizer& synthesizer, const QString& sentence, const VoiceSettings& voice)
+{
+    const SynthesizedSpeech speech =
+        synthesizer.synthesize(sentence + u"\\Mrk=1\\\\Pau=1000\\"_s, voice);
+    const qint64 stop = voiceEnd(speech.samples, speech.samples.size());
+    Tune tune;
+    tune.mean = SpeechPitch::medianPitch(speech.samples, 0, stop, rate);
+    const double stressed = SpeechPitch::lastStressPitch(speech.samples, stop, rate);
+    const double end = SpeechPitch::endPitch(speech.samples, stop, rate);
+    if (tune.mean > 0.0 && stressed > 0.0 && end > 0.0) {
+        tune.lastStress = SpeechPitch::semitones(stressed, tune.mean);
+        tune.end = SpeechPitch::semitones(end, tune.mean);
+    }
+    return tune;
+}
+
+} // namespace
+
+void TestSynthEspeak::questionsEndRising()
+{
+    QFETCH(VoiceSettings, voice);
+    QFETCH(QString, sentence);
+    QFETCH(bool, question);
+    // The same words as a statement, for comparison.
+    const Tune statement =
+        tuneOf(m_synthesizer, u"Domani andremo tutti insieme al mercato."_s, voice);
+    const Tune tune = tuneOf(m_synthesizer, sentence, voice);
+    QVERIFY(statement.mean > 0.0 && tune.mean > 0.0);
+    qInfo("pitch: mean %.0f Hz, last stress %+.1f st, end %+.1f st; the statement: mean %.0f Hz, "
+          "last stress %+.1f st, end %+.1f st",
+          tune.mean, tune.lastStress, tune.end, statement.mean, statement.lastStress,
+          statement.end);
+    if (question) {
+        // A question ends clearly higher than the same words said as a statement (Merlin's deep
+        // voice still ends a little below its middle: the figure is printed above).
+        QVERIFY2(tune.end - statement.end > 2.0, qPrintable(QString::number(tune.end)));
+    } else if (voice.range > 0) {
+        // An exclamation keeps the fall of a sentence's end (the robot's monotone has none).
+        QVERIFY2(tune.end < 0.0, qPrintable(QString::number(tune.end)));
+    }
+}
+
 namespace {
 
 QString phonemesOf(EspeakSynthesizer& synthesizer, const QString& tagged,
@@ -530,6 +615,19 @@ void TestSynthEspeak::theVoiceSaysWhatAReaderSays_data()
         << u"Partì alle 3.30 in punto"_s << u"Partì alle tre e 30 in punto"_s;
     QTest::newRow("a thousand lire, kept whole by the splitter")
         << u"Costava 1.000 lire"_s << u"Costava mille lire"_s;
+    QTest::newRow("a footnote in small Roman numerals")
+        << u"disse la fata[iii] al re"_s << u"disse la fata al re"_s;
+    QTest::newRow("gh'") << u"gh'era una volta"_s << u"ghera una volta"_s;
+    QTest::newRow("st'") << u"st'anno è buono"_s << u"stanno è buono"_s;
+    QTest::newRow("'n") << u"dammene 'n po'"_s << u"dammene in po'"_s;
+    QTest::newRow("'l") << u"guarda 'l sole"_s << u"guarda il sole"_s;
+    QTest::newRow("gl' before a vowel is soft") << u"tutti gl'occhi"_s << u"tutti gliocchi"_s;
+    QTest::newRow("the second of a list") << u"il 2° giorno"_s << u"il secondo giorno"_s;
+    QTest::newRow("the tenth") << u"il 10º piano"_s << u"il decimo piano"_s;
+    QTest::newRow("a chapter's heading in small letters") << u"Capitolo I"_s << u"capitolo primo"_s;
+    QTest::newRow("a part's heading in small letters") << u"Parte II"_s << u"parte seconda"_s;
+    QTest::newRow("a section sign") << u"vedi § 3"_s << u"vedi paragrafo 3"_s;
+    QTest::newRow("an ampersand") << u"Rossi & figli"_s << u"Rossi e figli"_s;
 }
 
 void TestSynthEspeak::theVoiceSaysWhatAReaderSays()

@@ -150,6 +150,40 @@ void TestParagraphJoiner::smallTextsAreReadAsAReaderWould_data()
                        u"Ogni sera il faro accendeva la luce"_s,
                        u"La luce girava lenta e diceva alle barche: «Di qua ci sono gli scogli»"_s,
                        u"Una sera arrivò una nuvola"_s};
+    // A wrapped page, then a poem whose lines are long enough to be joined as wrapped prose.
+    const QString page =
+        u"Il signor Morandi potè riaversi dal colpo provato per la morte della\n"
+        "moglie solo dopo molti mesi, quando la casa tornò a riempirsi di voci\n"
+        "e di risa, e i ragazzi ricominciarono a studiare con un po' di voglia.\n\n"_s;
+    QTest::newRow("a poem with long lines is read line by line")
+        << page + u"Sulla collina il vento porta le voci lontane,\n"
+                  "Canta la rondine al sole che scalda la pietra,\n"
+                  "E nella valle risponde l'eco delle campane.\n"_s
+        << automatic
+        << QStringList{u"Il signor Morandi potè riaversi dal colpo provato per la morte della "
+                       "moglie solo dopo molti mesi, quando la casa tornò a riempirsi di voci "
+                       "e di risa, e i ragazzi ricominciarono a studiare con un po' di voglia"_s,
+                       u"Sulla collina il vento porta le voci lontane,"_s,
+                       u"Canta la rondine al sole che scalda la pietra,"_s,
+                       u"E nella valle risponde l'eco delle campane"_s};
+    QTest::newRow("a prose paragraph of capitalised lines is still joined")
+        << page + u"Maria si mise il cappello e uscì assieme ad Elisa, seguita da Carlo e\n"
+                  "Damiati che le aspettavano sulla porta con la carrozza già pronta.\n"_s
+        << automatic
+        << QStringList{u"Il signor Morandi potè riaversi dal colpo provato per la morte della "
+                       "moglie solo dopo molti mesi, quando la casa tornò a riempirsi di voci "
+                       "e di risa, e i ragazzi ricominciarono a studiare con un po' di voglia"_s,
+                       u"Maria si mise il cappello e uscì assieme ad Elisa, seguita da Carlo e "
+                       "Damiati che le aspettavano sulla porta con la carrozza già pronta"_s};
+    QTest::newRow("a suspension at the end of a line goes on in lower case")
+        << u"E poi...\ne poi, ho commesso un errore.\n"_s << always
+        << QStringList{u"E poi... e poi, ho commesso un errore"_s};
+    QTest::newRow("a dialogue tag on the next line goes on")
+        << u"--Però in villa ci andiamo, non è vero, Maria? chiese colla sua\n"
+           "--grazietta Giannina.\n"_s
+        << always
+        << QStringList{u"--Però in villa ci andiamo, non è vero, Maria? chiese colla sua "
+                       "--grazietta Giannina"_s};
     QTest::newRow("a title wrapped before its name keeps the name, with the smart rules")
         << u"Il giorno dopo, di buon mattino, andarono insieme a trovare il Sig.\n"
            "Rossi che abitava in fondo alla strada, vicino alla chiesa del paese.\n"_s
@@ -177,11 +211,11 @@ void TestParagraphJoiner::wrappedBooksReadAsSentences_data()
     QTest::newRow("a UTF-8 tale with a byte-order mark")
         << u"texts/fiaba_il_topo__novellaja_XLI.utf8bom-crlf.txt"_s << 41 << 19;
     QTest::newRow("a UTF-8 tale with LF lines")
-        << u"texts/fiaba_l_orco__novellaja_I.utf8-lf-noeol.txt"_s << 161 << 75;
+        << u"texts/fiaba_l_orco__novellaja_I.utf8-lf-noeol.txt"_s << 160 << 74;
     QTest::newRow("a story with curly apostrophes and dashes")
-        << u"texts/racconto_passeri_in_fuga__gaie_farandole_IX.cp1252-crlf.txt"_s << 335 << 197;
+        << u"texts/racconto_passeri_in_fuga__gaie_farandole_IX.cp1252-crlf.txt"_s << 333 << 195;
     QTest::newRow("a whole book of stories")
-        << u"texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s << 5737 << 2339;
+        << u"texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s << 5732 << 2336;
 }
 
 void TestParagraphJoiner::wrappedBooksReadAsSentences()
@@ -237,7 +271,7 @@ void TestParagraphJoiner::theSeekBarFollowsTheJoinedSentences()
                                               SplittingRules::Smart, ParagraphMode::Automatic);
     QVERIFY(prepared.readable);
     const ReadingScript& script = prepared.script;
-    QCOMPARE(script.SpeechScript.size(), 75);
+    QCOMPARE(script.SpeechScript.size(), 74);
     QCOMPARE(script.CumulativeLength.size(), script.SpeechScript.size());
     // The bar reaches its end with the last sentence: the text measured is the joined one.
     qsizetype delimiters = 0;
@@ -249,7 +283,13 @@ void TestParagraphJoiner::theSeekBarFollowsTheJoinedSentences()
     qsizetype digits = 0;
     for (int n = 1; n <= script.SpeechScript.size(); ++n)
         digits += QString::number(n).size();
-    QCOMPARE(script.CumulativeLength.last(), joined.size() - delimiters + digits);
+    // Full stops that the smart rules keep inside a sentence ("il cavolo...»—e gli fa") count.
+    qsizetype kept = 0;
+    for (const QString& entry : script.SpeechScript) {
+        for (const QChar c : SentenceOfEntry(entry))
+            kept += sentenceDelimiters.contains(c) ? 1 : 0;
+    }
+    QCOMPARE(script.CumulativeLength.last(), joined.size() - delimiters + kept + digits);
     for (qsizetype i = 1; i < script.CumulativeLength.size(); ++i)
         QVERIFY(script.CumulativeLength.at(i) > script.CumulativeLength.at(i - 1));
 }

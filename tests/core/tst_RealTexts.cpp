@@ -37,8 +37,8 @@ void TestRealTexts::storiesHaveTheirSentences_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("sentences");
     QTest::addColumn<QString>("firstSentence");
-    // With the smart rules: only full stops in numbers, abbreviations and initials, and lone
-    // closing marks, differ.
+    // With the smart rules: only full stops in numbers, abbreviations and initials, suspensions,
+    // dialogue tags and numbered steps, and lone closing marks, differ.
     QTest::addColumn<int>("smartSentences");
 
     QTest::newRow("a short Windows-1252 tale")
@@ -47,13 +47,13 @@ void TestRealTexts::storiesHaveTheirSentences_data()
     QTest::newRow("a UTF-8 tale with a byte-order mark")
         << u"texts/fiaba_il_topo__novellaja_XLI.utf8bom-crlf.txt"_s << 41 << u"XLI"_s << 41;
     QTest::newRow("a UTF-8 tale with LF lines and no final newline")
-        << u"texts/fiaba_l_orco__novellaja_I.utf8-lf-noeol.txt"_s << 161 << u"NOVELLA I"_s << 161;
+        << u"texts/fiaba_l_orco__novellaja_I.utf8-lf-noeol.txt"_s << 161 << u"NOVELLA I"_s << 160;
     QTest::newRow("a Windows-1252 story with curly apostrophes and dashes")
         << u"texts/racconto_passeri_in_fuga__gaie_farandole_IX.cp1252-crlf.txt"_s << 339 << u"IX"_s
-        << 335;
+        << 333;
     QTest::newRow("a whole book of stories")
         << u"texts/piccoli_eroi__cordelia__pg22503.cp1252-crlf.txt"_s << 5841 << u"[Copertina]"_s
-        << 5737;
+        << 5732;
 }
 
 void TestRealTexts::storiesHaveTheirSentences()

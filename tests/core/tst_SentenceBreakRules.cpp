@@ -83,6 +83,32 @@ void TestSentenceBreakRules::splitsAsAReaderReads_data()
         << u"Fine.\r\n* * *\r\nInizio."_s << QStringList{u"Fine"_s, u"* * *"_s, u"Inizio"_s};
     QTest::newRow("a sentence ending with an ordinary word is cut")
         << u"Era sera. Poi notte."_s << QStringList{u"Era sera"_s, u" Poi notte"_s};
+    QTest::newRow("a suspension that the sentence goes on from")
+        << u"— E poi... e poi, ho commesso un errore."_s
+        << QStringList{u"— E poi... e poi, ho commesso un errore"_s};
+    QTest::newRow("a suspension before a capital ends the sentence")
+        << u"Aspettò... Poi partì."_s << QStringList{u"Aspettò"_s, u" Poi partì"_s};
+    QTest::newRow("a dialogue tag after closing quotes and a dash")
+        << u"«Cimici e pidocchi.» — la gli dice."_s
+        << QStringList{u"«Cimici e pidocchi.» — la gli dice"_s};
+    QTest::newRow("a dialogue tag after a double hyphen")
+        << u"È andato male. -- disse Carlo."_s << QStringList{u"È andato male. -- disse Carlo"_s};
+    QTest::newRow("a dialogue tag right after the hyphens")
+        << u"--Ne fece qualcuna.--chiese Maria."_s
+        << QStringList{u"--Ne fece qualcuna.--chiese Maria"_s};
+    QTest::newRow("a dialogue tag after closing quotes alone")
+        << u"«Vieni qui.» disse il lupo."_s << QStringList{u"«Vieni qui.» disse il lupo"_s};
+    QTest::newRow("a new line of dialogue after the dash is cut")
+        << u"— Vieni. — Subito."_s << QStringList{u"— Vieni"_s, u" — Subito"_s};
+    QTest::newRow("a dash on the next line opens a new sentence")
+        << u"Era tardi.\n— disse lui."_s << QStringList{u"Era tardi"_s, u"— disse lui"_s};
+    QTest::newRow("numbered steps keep their number")
+        << u"1. Metti la farina.\n2. Aggiungi le uova.\n12. Inforna."_s
+        << QStringList{u"1. Metti la farina"_s, u"2. Aggiungi le uova"_s, u"12. Inforna"_s};
+    QTest::newRow("a year at the start of a line is no step")
+        << u"1848. Era l'anno."_s << QStringList{u"1848"_s, u" Era l'anno"_s};
+    QTest::newRow("a number inside a line ends its sentence")
+        << u"Ne contò 3. Poi 4."_s << QStringList{u"Ne contò 3"_s, u" Poi 4"_s};
 }
 
 void TestSentenceBreakRules::splitsAsAReaderReads()

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void sentenceOfEntryFindsTheEntrysOwnTag();
     void aSecondScriptReplacesTheFirst();
     void splitSentencesGivesTheSentencesOfTheScript();
+    void aParagraphsEndPausesLonger_data();
+    void aParagraphsEndPausesLonger();
 };
 
 void TestSpeechScriptBuilder::tagsEachSentenceWithItsBookmarkAndAPause()
@@ -220,6 +222,38 @@ void TestSpeechScriptBuilder::splitSentencesGivesTheSentencesOfTheScript()
     for (const QString& e : script.SpeechScript)
         fromScript.append(SentenceOfEntry(e));
     QCOMPARE(fromScript, sentences);
+}
+
+void TestSpeechScriptBuilder::aParagraphsEndPausesLonger_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<QList<int>>("pauses");
+
+    const auto smart = int(SplittingRules::Smart);
+    const auto original = int(SplittingRules::Original);
+    QTest::newRow("a blank line ends a paragraph (CR LF)")
+        << u"Uno. Due.\r\n\r\nTre.\r\nQuattro."_s << smart << QList<int>{1000, 1600, 1000, 1000};
+    QTest::newRow("a blank line ends a paragraph (LF)")
+        << u"Uno.\n\nDue."_s << smart << QList<int>{1600, 1000};
+    QTest::newRow("a single line break is no paragraph's end")
+        << u"Uno.\nDue."_s << smart << QList<int>{1000, 1000};
+    QTest::newRow("the original rules pause the same everywhere")
+        << u"Uno.\r\n\r\nDue."_s << original << QList<int>{1000, 1000};
+}
+
+void TestSpeechScriptBuilder::aParagraphsEndPausesLonger()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rules);
+    QFETCH(QList<int>, pauses);
+    StringTokenizer tokenizer;
+    const ReadingScript script =
+        BuildSpeechScript(tokenizer, text, sentenceDelimiters, SplittingRules(rules));
+    QCOMPARE(script.SpeechScript.size(), pauses.size());
+    for (qsizetype i = 0; i < pauses.size(); ++i)
+        QVERIFY2(script.SpeechScript.at(i).endsWith(u"\\Pau=%1\\"_s.arg(pauses.at(i))),
+                 qPrintable(script.SpeechScript.at(i)));
 }
 
 QTEST_GUILESS_MAIN(TestSpeechScriptBuilder)

@@ -67,4 +67,32 @@ inline double endPitch(const QList<qint16>& samples, qint64 stop, int sampleRate
     return pitches.at(pitches.size() / 2);
 }
 
+// The median pitch of the voiced frames (every 10 ms) in [begin, end); 0 when none is voiced.
+inline double medianPitch(const QList<qint16>& samples, qint64 begin, qint64 end, int sampleRate)
+{
+    QList<double> pitches;
+    for (qint64 at = std::max<qint64>(begin, 0); at < end; at += sampleRate / 100) {
+        if (const double pitch = framePitch(samples, at, sampleRate); pitch > 0.0)
+            pitches.append(pitch);
+    }
+    if (pitches.isEmpty())
+        return 0.0;
+    std::sort(pitches.begin(), pitches.end());
+    return pitches.at(pitches.size() / 2);
+}
+
+// The pitch of the syllable before the last one (where an Italian word's stress mostly falls):
+// the median of the voiced frames from 400 to 150 ms before the voice stops at stop.
+inline double lastStressPitch(const QList<qint16>& samples, qint64 stop, int sampleRate)
+{
+    return medianPitch(samples, stop - qint64(sampleRate) * 400 / 1000,
+                       stop - qint64(sampleRate) * 150 / 1000, sampleRate);
+}
+
+// Semitones from reference to pitch.
+inline double semitones(double pitch, double reference)
+{
+    return 12.0 * std::log2(pitch / reference);
+}
+
 } // namespace SpeechPitch

@@ -309,7 +309,7 @@ void AboutWindowTest::theGuideHasItsShape()
     const QString guide = GuideText();
     QVERIFY(guide.endsWith(u"\r\n"_s));
     const QStringList lines = guide.chopped(2).split(u"\r\n"_s);
-    QCOMPARE(lines.size(), 143);
+    QCOMPARE(lines.size(), 147);
     for (const QString& line : lines) {
         QVERIFY2(line.size() <= 70, qPrintable(line));
         QVERIFY2(!line.contains(u'\n') && !line.contains(u'\r'), qPrintable(line));

@@ -160,13 +160,17 @@ bool laySilently(const QList<SpeechSegment>& segments,
 }
 
 // The pause of a sentence of the script is the one right after its bookmark
-// ("sentence\Mrk=N\\Pau=1000\"); other pauses of the text stay as written.
+// ("sentence\Mrk=N\\Pau=1000\", 1600 at a paragraph's end): it is scaled so that the one-second
+// pause becomes pauseMs and a paragraph's end keeps its share more; other pauses of the text stay
+// as written.
 void setSentencePauses(QList<SpeechSegment>& segments, int pauseMs)
 {
     for (qsizetype i = 1; i < segments.size(); ++i) {
         if (segments.at(i).kind == SpeechSegment::Kind::Pause &&
-            segments.at(i - 1).kind == SpeechSegment::Kind::Mark)
-            segments[i].pauseMs = std::min(pauseMs, SpeechText::maxPauseMs);
+            segments.at(i - 1).kind == SpeechSegment::Kind::Mark) {
+            const qint64 scaled = qint64(segments.at(i).pauseMs) * pauseMs / 1000;
+            segments[i].pauseMs = int(std::min<qint64>(scaled, SpeechText::maxPauseMs));
+        }
     }
 }
 
@@ -278,7 +282,8 @@ std::optional<qint64> speakRun(const QList<SpeechSegment>& segments, const Spoke
             return sentenceEnd.take(samples, count, std::move(marks), std::move(words));
         };
     const SsmlDocument document =
-        SsmlDocument::fromSegments(segments, voice.rate, spoken.closesSentence);
+        SsmlDocument::fromSegments(segments, voice.rate, spoken.closesSentence,
+                                   voice.sentencePauseMs < 0 ? 1000 : voice.sentencePauseMs);
     const QByteArray ssml = document.text().toUtf8();
     SynthesisRun run{.document = &document, .handler = &taken};
     currentRun = &run;

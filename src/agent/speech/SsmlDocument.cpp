@@ -66,9 +66,10 @@ int SsmlDocument::sentenceEndPauseMs(int wordsPerMinute)
 }
 
 SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments, int wordsPerMinute,
-                                        bool closesSentence)
+                                        bool closesSentence, int sentencePauseMs)
 {
     SsmlDocument document;
+    document.m_sentencePauseMs = std::max(0, sentencePauseMs);
     bool inSentence = false;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const SpeechSegment& segment = segments.at(i);
@@ -176,16 +177,73 @@ void SsmlDocument::appendWords(const QString& words, int plainStart)
     // for the first character of what it replaces.
     qsizetype at = 0;
     for (const VoiceWording::Change& change : VoiceWording::changes(words)) {
-        appendEscaped(QStringView(words).mid(at, change.start - at), plainStart + int(at));
+        appendPunctuated(QStringView(words).mid(at, change.start - at), plainStart + int(at));
         const qsizetype before = m_plainAt.size();
         appendEscaped(change.spoken, plainStart + int(change.start));
         std::fill(m_plainAt.begin() + before, m_plainAt.end(), plainStart + int(change.start));
         at = change.start + change.length;
     }
-    appendEscaped(QStringView(words).mid(at), plainStart + int(at));
+    appendPunctuated(QStringView(words).mid(at), plainStart + int(at));
     m_plain.resize(plainStart, u' ');
     m_plain += words;
     m_plainLength = plainStart + int(words.size());
+}
+
+int SsmlDocument::punctuationPauseMs(QStringView words, qsizetype at, int sentencePauseMs)
+{
+    // espeak-ng pauses the same at a comma, a semicolon and a colon; a reader stops a little
+    // longer at the last two, and holds a suspension ("e poi... e poi") longer still, though
+    // far less than a sentence's end. Only where more words follow on the line.
+    const QChar c = words.at(at);
+    const bool suspension =
+        c == u'…' || (c == u'.' && at >= 2 && words.at(at - 1) == u'.' && words.at(at - 2) == u'.');
+    if (c != u';' && c != u':' && !suspension)
+        return 0;
+    if (at + 1 >= words.size() || (words.at(at + 1) != u' ' && words.at(at + 1) != u'\t'))
+        return 0;
+    qsizetype next = at + 1;
+    while (next < words.size() && words.at(next).isSpace())
+        ++next;
+    if (next >= words.size() || !words.at(next).isLetterOrNumber())
+        return 0;
+    const int share = suspension ? suspensionPauseShare : clausePauseShare;
+    return int(qint64(sentencePauseMs) * share / 1000);
+}
+
+qsizetype SsmlDocument::questionWordStart(QStringView words, qsizetype at)
+{
+    if (words.at(at) != u'?')
+        return -1;
+    qsizetype start = at;
+    while (start > 0 && isWordCharacter(words.at(start - 1)))
+        --start;
+    return start < at ? start : -1;
+}
+
+void SsmlDocument::appendPunctuated(QStringView words, int plainStart)
+{
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        // espeak-ng's Italian tune leaves a question nearly level at its end: the word before
+        // the question mark is raised, so a question sounds like one.
+        const qsizetype questionWord = m_sentencePauseMs > 0 ? questionWordStart(words, i) : -1;
+        if (questionWord >= done) {
+            appendEscaped(words.mid(done, questionWord - done), plainStart + int(done));
+            appendMarkup(u"<prosody pitch=\"+%1%\">"_s.arg(questionRisePercent));
+            appendEscaped(words.mid(questionWord, i + 1 - questionWord),
+                          plainStart + int(questionWord));
+            appendMarkup(u"</prosody>"_s);
+            done = i + 1;
+        }
+        const int pauseMs =
+            m_sentencePauseMs > 0 ? punctuationPauseMs(words, i, m_sentencePauseMs) : 0;
+        if (pauseMs <= 0)
+            continue;
+        appendEscaped(words.mid(done, i + 1 - done), plainStart + int(done));
+        appendMarkup(u"<break time=\"%1ms\"/>"_s.arg(pauseMs));
+        done = i + 1;
+    }
+    appendEscaped(words.mid(done), plainStart + int(done));
 }
 
 void SsmlDocument::appendEscaped(QStringView words, int plainStart)

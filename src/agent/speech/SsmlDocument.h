@@ -20,9 +20,23 @@ public:
     // wordsPerMinute is the voice's rate, which sets how long espeak-ng pauses at a sentence end.
     // closesSentence: the segments end with a sentence's words and marks whose pause the caller
     // lays down itself; they are handed over as a sentence, without a break.
+    // sentencePauseMs > 0 (the reading's pause after a sentence) adds a pause of its own after
+    // a semicolon, a colon or a suspension inside the words (punctuationPauseMs), and raises the
+    // last word of each question (questionRisePercent).
     static SsmlDocument fromSegments(const QList<SpeechSegment>& segments,
                                      int wordsPerMinute = defaultWordsPerMinute,
-                                     bool closesSentence = false);
+                                     bool closesSentence = false, int sentencePauseMs = 0);
+    // Thousandths of the sentence pause added after a semicolon or a colon, and after a
+    // suspension ("...", "…"), when words follow on the same line.
+    static constexpr int clausePauseShare = 250;
+    static constexpr int suspensionPauseShare = 400;
+    // The rise of the word that ends a question, in percent of the voice's pitch.
+    static constexpr int questionRisePercent = 60;
+    // Where the word ending with the question mark at position at starts; -1 when the character
+    // there is no question mark or no word comes right before it.
+    static qsizetype questionWordStart(QStringView words, qsizetype at);
+    // The pause added after the character at of words (0 when none).
+    static int punctuationPauseMs(QStringView words, qsizetype at, int sentencePauseMs);
     // What espeak-ng adds of its own to a pause after a sentence at this rate (half its range).
     static int sentenceEndPauseMs(int wordsPerMinute);
     // Story words made safe to stand between SSML tags.
@@ -46,10 +60,12 @@ public:
 private:
     void appendMarkup(const QString& markup);
     void appendWords(const QString& words, int plainStart);
+    void appendPunctuated(QStringView words, int plainStart);
     void appendEscaped(QStringView words, int plainStart);
 
     QString m_text;
     QString m_plain;
     QList<int> m_plainAt; // one entry per code point of m_text
     int m_plainLength = 0;
+    int m_sentencePauseMs = 0;
 };

@@ -34,6 +34,48 @@ bool isDegree(QChar c)
     return c == u'\u00b0' || c == u'\u00ba';
 }
 
+constexpr std::array<QStringView, 10> masculineOrdinals = {
+    u"primo", u"secondo", u"terzo",  u"quarto", u"quinto",
+    u"sesto", u"settimo", u"ottavo", u"nono",   u"decimo",
+};
+
+// "1°" to "10°" (also with "º") standing alone: the length of the number and its sign, 0 when
+// there is none at at.
+qsizetype ordinalAt(QStringView words, qsizetype at)
+{
+    if (!startsWord(words, at))
+        return 0;
+    qsizetype end = at;
+    while (end < words.size() && end - at < 2 && words.at(end).isDigit())
+        ++end;
+    if (end == at || end >= words.size() || !isDegree(words.at(end)))
+        return 0;
+    if (end + 1 < words.size() && words.at(end + 1).isLetterOrNumber())
+        return 0;
+    const int value = words.mid(at, end - at).toInt();
+    return value >= 1 && value <= 10 ? end + 1 - at : 0;
+}
+
+int ordinalValue(QStringView words, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < words.size() && words.at(end).isDigit())
+        ++end;
+    return words.mid(at, end - at).toInt();
+}
+
+// "'n po'", "'l sole": an apostrophe starting a word, then "n" or "l" alone; the length of
+// the apostrophe and its letter.
+qsizetype elisionAt(QStringView words, qsizetype at)
+{
+    if (!isApostrophe(words.at(at)) || !startsWord(words, at) || at + 2 >= words.size())
+        return 0;
+    const QChar letter = words.at(at + 1);
+    if (letter != u'n' && letter != u'l')
+        return 0;
+    return words.at(at + 2).isSpace() ? 2 : 0;
+}
+
 // "[12]" anywhere, "(3)" right after a letter or a full stop: the length of the marker at at.
 qsizetype footnoteAt(QStringView words, qsizetype at)
 {
@@ -46,6 +88,11 @@ qsizetype footnoteAt(QStringView words, qsizetype at)
     qsizetype end = at + 1;
     while (end < words.size() && end - at <= 3 && words.at(end).isDigit())
         ++end;
+    // "[iii]": notes numbered in small Roman numerals, in square brackets only.
+    if (end == at + 1 && open == u'[') {
+        while (end < words.size() && end - at <= 5 && QStringView(u"ivx").contains(words.at(end)))
+            ++end;
+    }
     if (end == at + 1 || end >= words.size() || words.at(end) != close)
         return 0;
     return end + 1 - at;
@@ -250,11 +297,6 @@ qsizetype shortFormAt(QStringView words, qsizetype at, QString* said)
     return initialAt(words, at, said);
 }
 
-constexpr std::array<QStringView, 10> masculineOrdinals = {
-    u"primo", u"secondo", u"terzo",  u"quarto", u"quinto",
-    u"sesto", u"settimo", u"ottavo", u"nono",   u"decimo",
-};
-
 int romanValue(QStringView numeral)
 {
     static const QStringList numerals = {u"I"_s,  u"II"_s,  u"III"_s,  u"IV"_s, u"V"_s,
@@ -275,19 +317,26 @@ bool isFeminineHeading(QStringView word)
 // A heading in capitals ("NOVELLA I.", "CAPITOLO VI", "V."): the Roman numeral that ends it.
 void headingNumeral(QStringView words, QList<VoiceWording::Change>* changes)
 {
-    for (const QChar c : words) {
-        if (c.isLower())
-            return;
+    // A heading written in small letters too: "Capitolo I", "Novella III".
+    static const QRegularExpression named(
+        uR"(^\s*(Capitolo|Novella|Parte|Libro|Canto|Atto|Scena|Lezione|Racconto|Fiaba)\s+([IVX]+)[\s.:]*$)"_s);
+    QRegularExpressionMatch match = named.match(words);
+    if (!match.hasMatch()) {
+        for (const QChar c : words) {
+            if (c.isLower())
+                return;
+        }
     }
     static const QRegularExpression heading(uR"(^\s*(?:([A-ZÀ-Ý']+)\s+)*?([IVX]+)[\s.:]*$)"_s);
-    const QRegularExpressionMatch match = heading.match(words);
+    if (!match.hasMatch())
+        match = heading.match(words);
     if (!match.hasMatch())
         return;
     const int value = romanValue(match.capturedView(2));
     if (value == 0)
         return;
     QString ordinal = masculineOrdinals.at(value - 1).toString();
-    if (isFeminineHeading(match.capturedView(1)))
+    if (isFeminineHeading(match.capturedView(1).toString().toUpper()))
         ordinal.back() = u'a';
     changes->append({match.capturedStart(2), match.capturedLength(2), ordinal});
 }
@@ -363,9 +412,14 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
             i += written;
         } else if (startsWord(words, i) && i + 3 < words.size() &&
                    (words.mid(i, 2).compare(u"ch", Qt::CaseInsensitive) == 0 ||
+                    words.mid(i, 2).compare(u"gh", Qt::CaseInsensitive) == 0 ||
+                    words.mid(i, 2).compare(u"st", Qt::CaseInsensitive) == 0 ||
                     words.mid(i, 2).compare(u"gl", Qt::CaseInsensitive) == 0) &&
                    isApostrophe(words.at(i + 2)) && isVowel(words.at(i + 3))) {
-            found.append({i + 2, 1, {}}); // "ch'egli" is heard as "chegli"
+            // "ch'egli" is heard as "chegli"; "gl'occhi" as "gliocchi", with the soft "gli"
+            const bool softGl = words.mid(i, 2).compare(u"gl", Qt::CaseInsensitive) == 0 &&
+                                words.at(i + 3).toLower() != u'i';
+            found.append({i + 2, 1, softGl ? u"i"_s : QString()});
             i += 3;
             // The poets' "ch'i'" (che io) is heard as "chi".
             if (i + 2 <= words.size() && isApostrophe(words.at(i + 1)) &&
@@ -382,10 +436,25 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
             found.append({i, foreign, u" "_s});
             i += foreign;
         } else if (startsWord(words, i) && i + 1 < words.size() && isDegree(words.at(i + 1)) &&
-                   (c == u'1' || c == u'n' || c == u'N') &&
+                   (c == u'n' || c == u'N') &&
                    (i + 2 == words.size() || !words.at(i + 2).isLetterOrNumber())) {
-            found.append({i, 2, c == u'1' ? u"primo"_s : u"numero"_s});
+            found.append({i, 2, u"numero"_s});
             i += 2;
+        } else if (const qsizetype ordinal = ordinalAt(words, i)) {
+            found.append({i, ordinal, masculineOrdinals.at(ordinalValue(words, i) - 1).toString()});
+            i += ordinal;
+        } else if (const qsizetype elision = elisionAt(words, i)) {
+            // "'n po'" is heard "in po'", "'l sole" "il sole": the apostrophe becomes a vowel
+            // so the consonant is not spelled out.
+            found.append({i, 1, u"i"_s});
+            i += elision;
+        } else if (c == u'§') {
+            found.append({i, 1, u" paragrafo "_s});
+            ++i;
+        } else if (c == u'&' && i > 0 && words.at(i - 1).isSpace() && i + 1 < words.size() &&
+                   words.at(i + 1).isSpace()) {
+            found.append({i, 1, u"e"_s}); // "Rossi & figli", not "and"
+            ++i;
         } else {
             ++i;
         }

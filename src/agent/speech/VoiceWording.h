@@ -37,6 +37,13 @@
 // | a time "3.30", "18.45"             | "3 e 30"     | espeak-ng says "tre punto trenta"        |
 // | an initial before a name ("G.      | "G Verdi"    | its full stop would end a phrase         |
 // | Verdi", "A. G. Barrili")           |              |                                          |
+// | "[iii]" (notes in small numerals)  | nothing      | as "[12]"                                |
+// | "gh'", "st'" before a vowel        | "ghera"...   | espeak-ng spells them out ("gi acca")    |
+// | "gl'" before a, e, o, u            | "gli..."     | "gl'occhi" is soft, "gliocchi"           |
+// | "'n", "'l" standing alone          | "in", "il"   | espeak-ng spells "enne", "elle"          |
+// | "2°" to "10°", "2º" to "10º"       | "secondo"... | not "due gradi"                          |
+// | "Capitolo I", "Parte II"           | its ordinal  | as the headings in capitals              |
+// | "§", "&" between blanks            | "paragrafo", "e" | espeak-ng says "sezione", "and"      |
 // | characters of other alphabets'     | a blank      | libespeak-ng 1.51 switches dictionaries  |
 // | blocks ("λόγος", "слово", "·", "海") |              | for them and may read freed memory |
 //

@@ -53,10 +53,16 @@ bool isClosingMark(QChar c)
     return QStringView(u"»”\"’')]").contains(c);
 }
 
+// A line that opens with a dash or quotes, unless lower case follows the dashes: "--disse
+// Maria" goes on with the sentence before it.
 bool opensDialogue(QStringView line)
 {
-    const qsizetype at = indentation(line);
-    return at < line.size() && QStringView(u"—–-«“\"").contains(line.at(at));
+    qsizetype at = indentation(line);
+    if (at >= line.size() || !QStringView(u"—–-«“\"").contains(line.at(at)))
+        return false;
+    while (at < line.size() && QStringView(u"—–- ").contains(line.at(at)))
+        ++at;
+    return at >= line.size() || !line.at(at).isLower();
 }
 
 // A line with letters, all of them capitals: a title or a chapter's heading.
@@ -122,7 +128,77 @@ template <typename Visit> void forEachLineBreak(QStringView text, Visit visit)
     }
 }
 
+// The first letter of the line, after blanks, quotes and dashes, is a capital.
+bool startsWithCapital(QStringView line)
+{
+    for (const QChar c : line) {
+        if (c.isLetter())
+            return c.isUpper();
+        if (c.isDigit())
+            return false;
+    }
+    return false;
+}
+
+// A stanza (lines between blank lines) read as verse: short-ish lines that mostly start with a
+// capital, the last of them ending its sentence. Wrapped prose has most of its lines close to
+// the text's width.
+bool isStanza(const QList<QStringView>& lines, qsizetype width, bool lastOfText)
+{
+    const qsizetype count = lines.size();
+    if (count < 2 || width <= 0)
+        return false;
+    qsizetype capitals = 0;
+    qsizetype longLines = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype length = trimmedRight(lines.at(i)).size();
+        if (length > width)
+            return false;
+        if (startsWithCapital(lines.at(i)))
+            ++capitals;
+        if (i + 1 < count && length * 100 >= width * 85)
+            ++longLines;
+    }
+    if (capitals * 4 < count * 3 || longLines * 2 >= count - 1)
+        return false;
+    return lastOfText || ParagraphJoiner::endsSentence(lines.last());
+}
+
 } // namespace
+
+QList<std::pair<qsizetype, qsizetype>> ParagraphJoiner::verseRanges(QStringView text,
+                                                                    qsizetype width)
+{
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    QList<QStringView> stanza;
+    qsizetype stanzaStart = 0;
+    const auto closeStanza = [&](qsizetype end, bool lastOfText) {
+        if (isStanza(stanza, width, lastOfText))
+            ranges.append({stanzaStart, end});
+        stanza.clear();
+    };
+    qsizetype at = 0;
+    const qsizetype size = text.size();
+    while (at < size) {
+        qsizetype lineEnd = at;
+        while (lineEnd < size && !isLineBreak(text.at(lineEnd)))
+            ++lineEnd;
+        const QStringView line = text.mid(at, lineEnd - at);
+        if (isBlankLine(line)) {
+            closeStanza(at, false);
+        } else {
+            if (stanza.isEmpty())
+                stanzaStart = at;
+            stanza.append(line);
+        }
+        if (lineEnd < size && text.at(lineEnd) == u'\r' && lineEnd + 1 < size &&
+            text.at(lineEnd + 1) == u'\n')
+            ++lineEnd;
+        at = lineEnd + 1;
+    }
+    closeStanza(size, true);
+    return ranges;
+}
 
 bool ParagraphJoiner::endsSentence(QStringView line)
 {
@@ -149,7 +225,11 @@ bool ParagraphJoiner::joinsLines(QStringView line, QStringView next, qsizetype m
     qsizetype end = text.size();
     while (end > 0 && isClosingMark(text.at(end - 1)))
         --end;
-    return text.at(end - 1) != u'.' && text.at(end - 1) != u'…' && startsLowerCase(next);
+    // "E poi...\n e poi": a suspension goes on in lower case, a full stop does not.
+    const bool suspension = text.at(end - 1) == u'…' || (end >= 2 && text.mid(end - 2, 2) == u"..");
+    if (text.at(end - 1) == u'.' && !suspension)
+        return false;
+    return startsLowerCase(next);
 }
 
 ParagraphJoiner::Layout ParagraphJoiner::measure(QStringView text)
@@ -183,14 +263,22 @@ ParagraphJoiner::Layout ParagraphJoiner::measure(QStringView text)
     return layout;
 }
 
-QString ParagraphJoiner::joinLines(const QString& text, qsizetype minimumLength)
+QString ParagraphJoiner::joinLines(const QString& text, qsizetype minimumLength,
+                                   qsizetype verseWidth)
 {
+    const QList<std::pair<qsizetype, qsizetype>> verse =
+        verseWidth > 0 ? verseRanges(text, verseWidth) : QList<std::pair<qsizetype, qsizetype>>();
+    qsizetype stanza = 0;
     QString joined;
     joined.reserve(text.size());
     const QStringView whole(text);
     qsizetype copiedUpTo = 0;
     forEachLineBreak(
         whole, [&](QStringView line, QStringView next, qsizetype breakStart, qsizetype nextStart) {
+            while (stanza < verse.size() && verse.at(stanza).second <= breakStart)
+                ++stanza;
+            if (stanza < verse.size() && verse.at(stanza).first <= breakStart)
+                return true; // a line of verse is read on its own
             if (joinsLines(line, next, minimumLength)) {
                 joined.append(whole.mid(copiedUpTo, breakStart - copiedUpTo));
                 joined.append(u' ');
@@ -210,11 +298,11 @@ QString ParagraphJoiner::textToSplit(const QString& text, ParagraphMode mode)
     case ParagraphMode::Never:
         return text;
     case ParagraphMode::Always:
-        return joinLines(text, 0);
+        return joinLines(text, 0, measure(text).width);
     case ParagraphMode::Automatic:
         break;
     }
     const Layout layout = measure(text);
     // The last line of a paragraph or a short line inside it is no wrapped line.
-    return layout.hardWrapped ? joinLines(text, layout.width / 2) : text;
+    return layout.hardWrapped ? joinLines(text, layout.width / 2, layout.width) : text;
 }

@@ -87,6 +87,52 @@ bool isInitial(QStringView text, qsizetype previousEnd)
     return previousEnd == 1 || !text.at(previousEnd - 2).isLetter();
 }
 
+// Two full stops or more and nothing else: "E poi... e poi" is a suspension, not a full stop.
+bool isSuspensionGap(QStringView gap)
+{
+    return gap.size() >= 2 &&
+           std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u'.'; });
+}
+
+bool isDash(QChar c)
+{
+    return c == u'—' || c == u'–' || c == u'-';
+}
+
+bool isClosingQuote(QChar c)
+{
+    return c == u'»' || c == u'”' || c == u'"' || c == u'’';
+}
+
+// The first word after blanks, closing quotes and dashes, when at least one such mark comes
+// first: "» — la gli dice", " -- disse Carlo", "» chiese il topo". -1 when the piece does not
+// open that way.
+qsizetype wordAfterDialogueMarks(QStringView text, qsizetype start, qsizetype end)
+{
+    qsizetype at = firstNonBlank(text, start, end);
+    bool marks = false;
+    while (at < end && (isClosingQuote(text.at(at)) || isDash(text.at(at)))) {
+        marks = true;
+        at = firstNonBlank(text, at + 1, end);
+    }
+    return marks && at < end ? at : -1;
+}
+
+// The sentence before previousEnd is nothing but a number of one or two digits at the start of
+// its line: "1" of "1. Metti la farina".
+bool isStepNumber(QStringView text, qsizetype previousEnd)
+{
+    qsizetype at = previousEnd;
+    while (at > 0 && text.at(at - 1).isDigit())
+        --at;
+    const qsizetype digits = previousEnd - at;
+    if (digits < 1 || digits > 2)
+        return false;
+    while (at > 0 && (text.at(at - 1) == u' ' || text.at(at - 1) == u'\t'))
+        --at;
+    return at == 0 || isLineBreak(text.at(at - 1));
+}
+
 } // namespace
 
 bool SentenceBreakRules::isTitle(QStringView word)
@@ -117,6 +163,16 @@ bool SentenceBreakRules::joinsPrevious(QStringView text, qsizetype previousEnd, 
     if (next >= end)
         return false;
     const QChar following = text.at(next);
+    const bool sameLine = std::none_of(gap.begin(), gap.end(), isLineBreak);
+    if (sameLine && isSuspensionGap(gap) && following.isLower())
+        return true;
+    if (sameLine) {
+        const qsizetype tagWord = wordAfterDialogueMarks(text, start, end);
+        if (tagWord >= 0 && text.at(tagWord).isLower())
+            return true;
+    }
+    if (gap == u"." && isStepNumber(text, previousEnd) && following.isLetter())
+        return true;
     const QStringView word = wordBefore(text, previousEnd);
     if (isTitle(word) && isFullStopGap(gap, true))
         return following.isLetterOrNumber();

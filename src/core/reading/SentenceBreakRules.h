@@ -12,6 +12,12 @@
 //   number ("ecc. e poi", "pag. 5", "cap. 2", "n. 3", "L. 8.50");
 // - a full stop after a single capital initial when a capitalised name or another initial
 //   follows on the same line ("P. S.", "G. Verdi");
+// - two full stops or more when the same line goes on in lower case: a suspension ("E poi... e
+//   poi, ho commesso");
+// - a dialogue tag: closing quotes or a dash, then lower case, on the same line ("«Cimici e
+//   pidocchi.» — la gli dice", "andato male. -- disse Carlo");
+// - the full stop of a numbered step, a number of one or two digits alone at the start of a line
+//   ("1. Metti la farina");
 // - a piece with no letter and no digit (")", "»", "—", "_", "?") that follows on the same line:
 //   it is no sentence of its own and stays with the one before.
 // The abbreviations are listed once, in SentenceBreakRules.cpp.

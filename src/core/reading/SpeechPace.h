@@ -15,8 +15,10 @@ struct SpeechPace
     qint32 rateStep = 0; // slowestStep .. fastestStep; 0 is the character's own rate
     qint32 sentencePauseMs = defaultSentencePauseMs;
 
-    // The voice's speed at a step, in percent of the character's own rate: 70, 85, 100, 120, 140.
-    // Slower steps are closer together, since a slowed voice soon sounds drawn out.
+    // The words per minute of "molto lenta" for every character, a beginning reader's pace.
+    static constexpr qint32 slowestRate = 100;
+
+    // The faster steps in percent of the character's own rate: 120 and 140.
     static constexpr qint32 ratePercent(qint32 step)
     {
         constexpr qint32 percents[] = {70, 85, 100, 120, 140};
@@ -25,8 +27,18 @@ struct SpeechPace
                                                   : step - slowestStep;
         return percents[index];
     }
-    // The character's words per minute at this pace.
-    qint32 scaledRate(qint32 ownRate) const { return (ownRate * ratePercent(rateStep) + 50) / 100; }
+    // The character's words per minute at this pace. The slow steps are in words per minute, the
+    // same for every character: "molto lenta" is slowestRate (or the character's own rate when
+    // that is slower still), "lenta" halfway between it and the character's own rate.
+    qint32 scaledRate(qint32 ownRate) const
+    {
+        const qint32 slowest = ownRate < slowestRate ? ownRate : slowestRate;
+        if (rateStep <= slowestStep)
+            return slowest;
+        if (rateStep == slowestStep + 1)
+            return (slowest + ownRate + 1) / 2;
+        return (ownRate * ratePercent(rateStep) + 50) / 100;
+    }
 
     friend bool operator==(const SpeechPace&, const SpeechPace&) = default;
 };

@@ -11,8 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr QStringView bookmarkOpening = u"\\Mrk=";
-// Its first backslash closes the bookmark tag; the rest is the one-second pause.
-constexpr QStringView pauseAfterSentence = u"\\\\Pau=1000\\";
+// Its first backslash closes the bookmark tag; the rest is the pause, then its closing backslash.
+constexpr QStringView pauseOpening = u"\\\\Pau=";
 
 qsizetype decimalDigits(qint32 number)
 {
@@ -96,12 +96,14 @@ bool isBlankText(QStringView text)
                        [](QChar c) { return c.isSpace() || c == QChar::ByteOrderMark; });
 }
 
-QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber)
+QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber, qint32 pauseMs)
 {
     const qsizetype backslashes = sentence.contains(u'\\') ? sentence.count(u'\\') : 0;
     const qsizetype digits = decimalDigits(bookmarkNumber);
+    pauseMs = std::max<qint32>(pauseMs, 0);
+    const qsizetype pauseDigits = decimalDigits(pauseMs);
     QString entry(sentence.size() + backslashes + bookmarkOpening.size() + digits +
-                      pauseAfterSentence.size(),
+                      pauseOpening.size() + pauseDigits + 1,
                   Qt::Uninitialized);
     QChar* out = entry.data();
     if (backslashes == 0) {
@@ -115,7 +117,9 @@ QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber)
     }
     out = writeText(out, bookmarkOpening);
     out = writeDecimal(out, bookmarkNumber, digits);
-    writeText(out, pauseAfterSentence);
+    out = writeText(out, pauseOpening);
+    out = writeDecimal(out, pauseMs, pauseDigits);
+    *out = u'\\';
     return entry;
 }
 
@@ -155,7 +159,15 @@ QStringList SplitSentences(StringTokenizer& tokenizer, const QString& text,
 
 namespace {
 
-ReadingScript scriptOfSentences(const QList<QStringView>& sentences)
+// Two line breaks of a kind (LF LF, CR LF CR LF, CR CR) between a sentence and the next: the
+// sentence ends its paragraph.
+bool endsParagraph(QStringView gap)
+{
+    const qsizetype lineFeeds = gap.count(u'\n');
+    return lineFeeds >= 2 || (lineFeeds == 0 && gap.count(u'\r') >= 2);
+}
+
+ReadingScript scriptOfSentences(const QList<QStringView>& sentences, QStringView whole)
 {
     qsizetype count = sentences.size();
     while (count > 0 && isBlankText(sentences.at(count - 1)))
@@ -167,7 +179,13 @@ ReadingScript scriptOfSentences(const QList<QStringView>& sentences)
     qint64 runningLength = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const auto bookmarkNumber = static_cast<qint32>(i + 1);
-        script.SpeechScript.append(SpeechEntry(sentences.at(i), bookmarkNumber));
+        const QStringView sentence = sentences.at(i);
+        const qsizetype gapStart = sentence.data() - whole.data() + sentence.size();
+        const qsizetype gapEnd =
+            i + 1 < sentences.size() ? sentences.at(i + 1).data() - whole.data() : whole.size();
+        const bool lastOfParagraph = endsParagraph(whole.mid(gapStart, gapEnd - gapStart));
+        script.SpeechScript.append(SpeechEntry(
+            sentence, bookmarkNumber, lastOfParagraph ? paragraphPauseMs : sentencePauseMs));
         runningLength += sentences.at(i).size() + decimalDigits(bookmarkNumber);
         script.CumulativeLength.append(clampedToInt32(runningLength));
     }
@@ -181,7 +199,7 @@ ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
                                 const QString& sentenceDelimiters, SplittingRules rules)
 {
     if (rules == SplittingRules::Smart)
-        return scriptOfSentences(smartSentenceViews(tokenizer, text, sentenceDelimiters));
+        return scriptOfSentences(smartSentenceViews(tokenizer, text, sentenceDelimiters), text);
     // Tags straight from views of the text, so each sentence is copied once (into its entry); the
     // sentences are those SplitSentences returns.
     const qsizetype tokens = startCountedPass(tokenizer, text, sentenceDelimiters);

@@ -11,7 +11,8 @@
 // Turning a text into the speech script the character speaks.
 //
 // Entry i is sentence i as written, then the bookmark tag "\Mrk=" i + 1 "\" and a pause of one
-// second "\Pau=1000\": bookmark i + 1 is reported when sentence i has been spoken. Backslashes of
+// second "\Pau=1000\" (1.6 s at the end of a paragraph, with the smart rules): bookmark i + 1 is
+// reported when sentence i has been spoken. Backslashes of
 // the text are doubled in the entry, so no story can smuggle in a speech tag of its own; the
 // character speaks them as written.
 //
@@ -22,8 +23,8 @@
 
 // How the text is cut into sentences. Original: every token of the tokenizer is a sentence.
 // Smart: the same tokens, joined back where a cut falls inside a number, after an abbreviation
-// or an initial, or before a piece with no words (SentenceBreakRules); a joined sentence holds
-// the text between its tokens as written.
+// or an initial, at a suspension, a dialogue tag or a numbered step, or before a piece with no
+// words (SentenceBreakRules); a joined sentence holds the text between its tokens as written.
 enum class SplittingRules
 {
     Original,
@@ -43,9 +44,15 @@ ReadingScript BuildSpeechScript(StringTokenizer& tokenizer, const QString& text,
                                 const QString& sentenceDelimiters,
                                 SplittingRules rules = SplittingRules::Original);
 
+// The pause after a sentence, and after the last sentence of a paragraph (a blank line follows it;
+// smart rules only), at the reading's default pause setting: the voice scales both with the
+// setting.
+constexpr qint32 sentencePauseMs = 1000;
+constexpr qint32 paragraphPauseMs = 1600;
+
 // One entry of the script: the sentence (backslashes doubled), "\Mrk=", the bookmark number,
-// "\\Pau=1000\".
-QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber);
+// "\\Pau=", pauseMs (1000 unless told), "\".
+QString SpeechEntry(QStringView sentence, qint32 bookmarkNumber, qint32 pauseMs = sentencePauseMs);
 
 // The sentence of an entry as written: the text before the entry's own (last) "\Mrk=" with the
 // doubled backslashes restored. An entry without a bookmark tag is taken whole.
