@@ -631,8 +631,8 @@ void TestSpeechOutput::aNewPaceReachesTheSynthesisFromTheNextUtterance_data()
     QTest::addColumn<int>("expectedPause"); // -1: the script's own pause
     QTest::addColumn<bool>("synthesizedAgain");
 
-    QTest::newRow("slowest") << -2 << 1000 << 105 << -1 << true;
-    QTest::newRow("slow") << -1 << 1000 << 128 << -1 << true;
+    QTest::newRow("slowest") << -2 << 1000 << 100 << -1 << true;
+    QTest::newRow("slow") << -1 << 1000 << 125 << -1 << true;
     QTest::newRow("fast") << 1 << 1000 << 180 << -1 << true;
     QTest::newRow("fastest, long pause") << 2 << 2000 << 210 << 2000 << true;
     QTest::newRow("short pause only") << 0 << 250 << 150 << 250 << true;

@@ -213,7 +213,9 @@ void TestMainWindowStories::aDroppedStoryIsReadAtOnce_data()
     QTest::addColumn<bool>("taken");
     QTest::newRow("a .txt file is read") << QStringList{u"Il gatto.txt"_s} << true;
     QTest::newRow("in any letter case") << QStringList{u"GRANDE.TXT"_s} << true;
-    QTest::newRow("another kind of file is refused") << QStringList{u"foto.png"_s} << false;
+    QTest::newRow("a kind of file no reader takes is refused")
+        << QStringList{u"canzone.mp3"_s} << false;
+    QTest::newRow("a page photo is read") << QStringList{u"pagina.png"_s} << true;
     QTest::newRow("several files are refused")
         << QStringList{u"Il gatto.txt"_s, u"GRANDE.TXT"_s} << false;
     QTest::newRow("a folder is refused") << QStringList{u"cartella.txt"_s} << false;
@@ -228,8 +230,8 @@ void TestMainWindowStories::aDroppedStoryIsReadAtOnce()
     StoriesRig rig;
     rig.addText(u"Qui.txt"_s, u"Qui."_s);
     QVERIFY(rig.openWithStories());
-    const QString elsewhere =
-        rig.makeFolder(u"altrove"_s, {u"Il gatto.txt"_s, u"GRANDE.TXT"_s, u"foto.png"_s});
+    const QString elsewhere = rig.makeFolder(
+        u"altrove"_s, {u"Il gatto.txt"_s, u"GRANDE.TXT"_s, u"pagina.png"_s, u"canzone.mp3"_s});
     QDir(elsewhere).mkdir(u"cartella.txt"_s);
     QList<QUrl> urls;
     for (const QString& name : dropped)
