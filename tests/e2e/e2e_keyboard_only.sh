@@ -79,8 +79,8 @@ key Next
 sleep 1
 r=$(loudness 2); echo "after Page Down: RMS $r"; heard "after Page Down" "$r"
 
-# From "Pausa" to "Esci": Avanti, Indietro, Termina, the volume, Opzioni, ?, Esci.
-for _ in 1 2 3 4 5 6 7; do key Tab; done
+# From "Pausa" to "Esci": Avanti, Indietro, Termina, the volume, Testo, Opzioni, ?, Esci.
+for _ in 1 2 3 4 5 6 7 8; do key Tab; done
 import -window root "$work/esci.png"
 key Return
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done

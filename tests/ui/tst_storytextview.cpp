@@ -93,7 +93,7 @@ void TestStoryTextView::theButtonOpensTheWholeStory()
     QPushButton* button = m_link->button();
     QCOMPARE(button->text(), u"Testo"_s);
     QCOMPARE(button->accessibleName(), u"Testo"_s);
-    QVERIFY(button->toolTip().startsWith(u"Mostra tutto il testo del racconto"_s));
+    QCOMPARE(button->toolTip(), u"Mostra tutto il testo del racconto"_s);
     // In the free place of the bottom row, clear of every control that was there.
     for (QWidget* other : m_rig->controls().picContainer->findChildren<QWidget*>()) {
         if (other != button && other->isVisible() && other->parent() == button->parent() &&

@@ -37,7 +37,7 @@ StoryTextLink::StoryTextLink(frmMain& window, QString iniPath)
     m_button = new QPushButton(u"Testo"_s, controls.picContainer);
     m_button->setObjectName(u"cmdTesto"_s);
     m_button->setFont(controls.cmdOpzioni->font());
-    m_button->setToolTip(u"Mostra tutto il testo del racconto (Ctrl+T)"_s);
+    m_button->setToolTip(u"Mostra tutto il testo del racconto"_s);
     m_button->setAccessibleName(u"Testo"_s);
     m_button->setAccessibleDescription(u"Mostra tutto il testo del racconto"_s);
     m_button->setGeometry(ButtonPlace);
