@@ -44,18 +44,30 @@ damaged_copy() { # case folder
     esac
 }
 
-# case, then the file name the message must give
-while read -r case_name named; do
-    data="$work/$case_name/espeak-ng-data"
-    damaged_copy "$case_name" "$data"
-    ESPEAK_DATA_PATH="$data" dbus-run-session "$program" >"$work/$case_name.txt" 2>&1 &
+# start_with_data <data folder> <output>: starts the program and waits (15 s at most) for its
+# message box, which it leaves in $message; $running is its process.
+start_with_data() {
+    ESPEAK_DATA_PATH="$1" dbus-run-session "$program" >"$2" 2>&1 &
     running=$!
     message=""
     for _ in $(seq 150); do
         message="$(xdotool search --onlyvisible --name '^Favolino$' 2>/dev/null | head -1)"
-        [ -n "$message" ] && break
-        kill -0 "$running" 2>/dev/null || break
+        [ -n "$message" ] && return
+        kill -0 "$running" 2>/dev/null || return
         sleep 0.1
+    done
+}
+
+# case, then the file name the message must give
+while read -r case_name named; do
+    data="$work/$case_name/espeak-ng-data"
+    damaged_copy "$case_name" "$data"
+    # A start that could not reach the X server says nothing of the voice data: it is told and
+    # tried again (once, in CI, the sanitizer build met a refused connection on its eighth start).
+    for attempt in 1 2; do
+        start_with_data "$data" "$work/$case_name.txt"
+        grep -q "could not connect to display" "$work/$case_name.txt" || break
+        echo "$case_name: the X server refused the connection (start $attempt)"
     done
     if [ -z "$message" ]; then
         fail "$case_name: no message box"
