@@ -214,6 +214,7 @@ AgentRequest AnimatedCharacter::Speak(const QString& text)
     voice.pitch = m_definition.voice.pitch;
     voice.range = m_definition.voice.range;
     voice.languageId = m_languageId;
+    voice.lexicon = m_lexicon;
     // Synthesis starts now, so the voice is ready when the request's turn comes.
     m_speech->enqueue(request.id, text, voice);
     return enqueue(std::move(request));
@@ -222,6 +223,11 @@ AgentRequest AnimatedCharacter::Speak(const QString& text)
 void AnimatedCharacter::setSpeechPace(const SpeechPace& pace)
 {
     m_speech->setPace(pace);
+}
+
+void AnimatedCharacter::setLexicon(const Lexicon& lexicon)
+{
+    m_lexicon = lexicon;
 }
 
 AgentRequest AnimatedCharacter::enqueue(Request request)

@@ -58,6 +58,7 @@ public:
     void setLanguageID(qint32 languageId) override { m_languageId = languageId; }
     QString lastError() const override { return m_lastError; }
     void setSpeechPace(const SpeechPace& pace) override;
+    void setLexicon(const Lexicon& lexicon) override;
 
     // The widget the character stands on (see Agent::setStage).
     void standOn(QWidget* stage, const QList<QPointer<QWidget>>& keepClear);
@@ -150,5 +151,6 @@ private:
     bool m_placedByUser = false;
     bool m_autoPopupMenu = true;
     qint32 m_languageId = 1040;
+    Lexicon m_lexicon;
     QString m_lastError;
 };

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void theVoiceHearsItsOwnWording_data();
     void theVoiceHearsItsOwnWording();
     void rewordedWordsMapBackToTheWordsShown();
+    void theUsersLexiconComesFirstAndMapsBack();
     void punctuationShapesTheReading_data();
     void punctuationShapesTheReading();
 };
@@ -364,6 +365,32 @@ void TestSpeechText::rewordedWordsMapBackToTheWordsShown()
     QCOMPARE(document.plainPosition(primo + 4), 17);
     QCOMPARE(document.plainPosition(primo + 5), 19); // the blank after "1°"
     QCOMPARE(document.wordEnd(17), 19);
+}
+
+void TestSpeechText::theUsersLexiconComesFirstAndMapsBack()
+{
+    // The user's list first, then the program's own wording on what is left; a spoken form is
+    // escaped like story text.
+    const Lexicon lexicon({{u"ONU"_s, u"o enne u"_s, true, false},
+                           {u"1°"_s, u"primissimo"_s, true, false},
+                           {u"Lee"_s, u"<mark name=\"9\"/>Li"_s, true, false}});
+    const QString shown = u"L'ONU il 1° maggio, ch'egli e Lee?"_s;
+    const SsmlDocument document =
+        SsmlDocument::fromSegments(SpeechText::parse(shown), 165, false, 0, lexicon);
+    const QString ssml = document.text();
+    QCOMPARE(
+        ssml,
+        u"L&apos;o enne u il primissimo maggio, chegli e &lt;mark name=&quot;9&quot;/&gt;Li?"_s);
+    const qsizetype onu = ssml.indexOf(u"o enne u"_s);
+    QCOMPARE(document.plainPosition(onu), 2);
+    QCOMPARE(document.plainPosition(onu + 7), 2);
+    QCOMPARE(document.plainPosition(onu + 8), 5); // the blank after "ONU"
+    QCOMPARE(document.wordEnd(2), 5);
+    QCOMPARE(document.plainPosition(ssml.indexOf(u"primissimo"_s)), 9);
+    QCOMPARE(document.plainPosition(ssml.indexOf(u"chegli"_s)), 20);
+    // Without a list the voice hears what it heard before.
+    QCOMPARE(SsmlDocument::fromSegments(SpeechText::parse(shown)).text(),
+             u"L&apos;ONU il primo maggio, chegli e Lee?"_s);
 }
 
 void TestSpeechText::punctuationShapesTheReading_data()

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void questionsEndRising();
     void theVoiceSaysWhatAReaderSays_data();
     void theVoiceSaysWhatAReaderSays();
+    void theUsersLexiconIsHeard();
 
 private:
     EspeakSynthesizer m_synthesizer;
@@ -638,6 +639,19 @@ void TestSynthEspeak::theVoiceSaysWhatAReaderSays()
     const QString heard = phonemesOf(m_synthesizer, shown + tags, m_voice);
     const QString expected = phonemesOf(m_synthesizer, reference + tags, m_voice);
     QCOMPARE(heard, expected);
+}
+
+void TestSynthEspeak::theUsersLexiconIsHeard()
+{
+    const QString tags = u"\\Mrk=1\\\\Pau=1000\\"_s;
+    VoiceSettings voice = m_voice;
+    voice.lexicon = Lexicon(
+        {{u"ONU"_s, u"o enne u"_s, true, false}, {u"Paolo VI"_s, u"Paolo sesto"_s, true, false}});
+    const QString shown = u"Paolo VI parlò all'ONU."_s;
+    const QString heard = phonemesOf(m_synthesizer, shown + tags, voice);
+    QCOMPARE(heard,
+             phonemesOf(m_synthesizer, u"Paolo sesto parlò all'o enne u."_s + tags, m_voice));
+    QVERIFY(heard != phonemesOf(m_synthesizer, shown + tags, m_voice));
 }
 
 QTEST_GUILESS_MAIN(TestSynthEspeak)

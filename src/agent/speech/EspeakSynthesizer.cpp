@@ -281,9 +281,9 @@ std::optional<qint64> speakRun(const QList<SpeechSegment>& segments, const Spoke
                        QList<SpeechWord> words) {
             return sentenceEnd.take(samples, count, std::move(marks), std::move(words));
         };
-    const SsmlDocument document =
-        SsmlDocument::fromSegments(segments, voice.rate, spoken.closesSentence,
-                                   voice.sentencePauseMs < 0 ? 1000 : voice.sentencePauseMs);
+    const SsmlDocument document = SsmlDocument::fromSegments(
+        segments, voice.rate, spoken.closesSentence,
+        voice.sentencePauseMs < 0 ? 1000 : voice.sentencePauseMs, voice.lexicon);
     const QByteArray ssml = document.text().toUtf8();
     SynthesisRun run{.document = &document, .handler = &taken};
     currentRun = &run;

@@ -66,10 +66,12 @@ int SsmlDocument::sentenceEndPauseMs(int wordsPerMinute)
 }
 
 SsmlDocument SsmlDocument::fromSegments(const QList<SpeechSegment>& segments, int wordsPerMinute,
-                                        bool closesSentence, int sentencePauseMs)
+                                        bool closesSentence, int sentencePauseMs,
+                                        const Lexicon& lexicon)
 {
     SsmlDocument document;
     document.m_sentencePauseMs = std::max(0, sentencePauseMs);
+    document.m_lexicon = lexicon;
     bool inSentence = false;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const SpeechSegment& segment = segments.at(i);
@@ -172,21 +174,38 @@ void SsmlDocument::appendMarkup(const QString& markup)
 
 void SsmlDocument::appendWords(const QString& words, int plainStart)
 {
-    // What the voice hears differs from the words shown in a few places (VoiceWording): a
-    // changed stretch is written as the voice should hear it, every character of it standing
-    // for the first character of what it replaces.
+    // What the voice hears differs from the words shown where the user's list says so, and
+    // then in a few places the program knows (VoiceWording). A changed stretch is written as
+    // the voice should hear it, every character of it standing for the first character of what
+    // it replaces.
     qsizetype at = 0;
-    for (const VoiceWording::Change& change : VoiceWording::changes(words)) {
-        appendPunctuated(QStringView(words).mid(at, change.start - at), plainStart + int(at));
-        const qsizetype before = m_plainAt.size();
-        appendEscaped(change.spoken, plainStart + int(change.start));
-        std::fill(m_plainAt.begin() + before, m_plainAt.end(), plainStart + int(change.start));
+    for (const Lexicon::Change& change : m_lexicon.changes(words)) {
+        appendWorded(QStringView(words).mid(at, change.start - at), plainStart + int(at));
+        appendReplaced(change.spoken, plainStart + int(change.start));
         at = change.start + change.length;
     }
-    appendPunctuated(QStringView(words).mid(at), plainStart + int(at));
+    appendWorded(QStringView(words).mid(at), plainStart + int(at));
     m_plain.resize(plainStart, u' ');
     m_plain += words;
     m_plainLength = plainStart + int(words.size());
+}
+
+void SsmlDocument::appendWorded(QStringView words, int plainStart)
+{
+    qsizetype at = 0;
+    for (const VoiceWording::Change& change : VoiceWording::changes(words)) {
+        appendPunctuated(words.mid(at, change.start - at), plainStart + int(at));
+        appendReplaced(change.spoken, plainStart + int(change.start));
+        at = change.start + change.length;
+    }
+    appendPunctuated(words.mid(at), plainStart + int(at));
+}
+
+void SsmlDocument::appendReplaced(const QString& spoken, int plainStart)
+{
+    const qsizetype before = m_plainAt.size();
+    appendEscaped(spoken, plainStart);
+    std::fill(m_plainAt.begin() + before, m_plainAt.end(), plainStart);
 }
 
 int SsmlDocument::punctuationPauseMs(QStringView words, qsizetype at, int sentencePauseMs)

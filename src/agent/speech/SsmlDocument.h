@@ -2,13 +2,15 @@
 #pragma once
 
 #include "agent/speech/SpeechSegment.h"
+#include "core/lexicon/Lexicon.h"
 
 #include <QList>
 #include <QString>
 
 // The SSML text handed to espeak-ng for one utterance. A sentence of the script (words, then
 // its bookmark and pause) is marked as a sentence so it ends on a falling tune; the words are
-// those the voice should hear (VoiceWording). Everything that came from the story is escaped, so a
+// those the voice should hear: the user's own pronunciations first (Lexicon), then the program's
+// (VoiceWording). Everything that came from the story is escaped, so a
 // story can never inject synthesizer markup; control characters, NULs and broken surrogates become
 // spaces. It remembers, for every code point it holds, the matching position in the plain text, so
 // the synthesizer's word positions can be mapped back to the balloon.
@@ -25,7 +27,8 @@ public:
     // last word of each question (questionRisePercent).
     static SsmlDocument fromSegments(const QList<SpeechSegment>& segments,
                                      int wordsPerMinute = defaultWordsPerMinute,
-                                     bool closesSentence = false, int sentencePauseMs = 0);
+                                     bool closesSentence = false, int sentencePauseMs = 0,
+                                     const Lexicon& lexicon = {});
     // Thousandths of the sentence pause added after a semicolon or a colon, and after a
     // suspension ("...", "…"), when words follow on the same line.
     static constexpr int clausePauseShare = 250;
@@ -60,6 +63,9 @@ public:
 private:
     void appendMarkup(const QString& markup);
     void appendWords(const QString& words, int plainStart);
+    void appendWorded(QStringView words, int plainStart);
+    // A stretch heard as spoken, every character of it standing for the shown one at plainStart.
+    void appendReplaced(const QString& spoken, int plainStart);
     void appendPunctuated(QStringView words, int plainStart);
     void appendEscaped(QStringView words, int plainStart);
 
@@ -68,4 +74,5 @@ private:
     QList<int> m_plainAt; // one entry per code point of m_text
     int m_plainLength = 0;
     int m_sentencePauseMs = 0;
+    Lexicon m_lexicon;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/lexicon/Lexicon.h"
+
 #include <QString>
 
 // The voice of one character: which espeak-ng voice variant it speaks with and how.
@@ -14,6 +16,8 @@ struct VoiceSettings
     // The pause after a sentence of the script (a pause right after a bookmark) in ms; -1 keeps
     // the pause the text asks for.
     int sentencePauseMs = -1;
+    // The user's pronunciations, applied to what this voice says.
+    Lexicon lexicon;
 
     friend bool operator==(const VoiceSettings&, const VoiceSettings&) = default;
 };

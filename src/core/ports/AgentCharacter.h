@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/lexicon/Lexicon.h"
 #include "core/ports/AgentRequest.h"
 #include "core/reading/SpeechPace.h"
 
@@ -43,4 +44,6 @@ public:
     // The voice's speed and the pause after each sentence, from the next sentence on (those
     // already queued included); the sentence being spoken finishes as it began.
     virtual void setSpeechPace(const SpeechPace& pace) { Q_UNUSED(pace); }
+    // The user's pronunciations, for what is asked to be spoken from now on.
+    virtual void setLexicon(const Lexicon& lexicon) { Q_UNUSED(lexicon); }
 };

@@ -173,8 +173,17 @@ void ReadingController::refuseAutomaticStory(bool empty, const QString& problem)
 void ReadingController::setCharacter(AgentCharacter* character)
 {
     m_character = character;
-    if (m_character)
+    if (m_character) {
         m_character->setSpeechPace(m_pace);
+        m_character->setLexicon(m_lexicon);
+    }
+}
+
+void ReadingController::setLexicon(const Lexicon& lexicon)
+{
+    m_lexicon = lexicon;
+    if (m_character)
+        m_character->setLexicon(m_lexicon);
 }
 
 void ReadingController::setSpeechPace(const SpeechPace& pace)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/lexicon/Lexicon.h"
 #include "core/ports/AgentRequest.h"
 #include "core/reading/PreparedText.h"
 #include "core/reading/ReadingScript.h"
@@ -77,6 +78,8 @@ public:
     // Takes effect at the next sentence, also in a reading under way; the bookmarks, batches and
     // the seek bar do not depend on it.
     void setSpeechPace(const SpeechPace& pace);
+    // The user's pronunciations, for the sentences queued from now on.
+    void setLexicon(const Lexicon& lexicon);
     // Takes effect at the next text that is split; a reading in progress keeps its sentences.
     // smartSplitting: numbers, abbreviations and initials do not end a sentence; paragraphs: how
     // a line break inside a paragraph is read.
@@ -174,6 +177,7 @@ private:
     QString m_sentenceDelimiters = QStringLiteral(".\r\n");
     SplittingRules m_splittingRules = SplittingRules::Original;
     SpeechPace m_pace;
+    Lexicon m_lexicon;
     ParagraphMode m_paragraphMode = ParagraphMode::Never;
 
     BackgroundRunner m_runInBackground;
