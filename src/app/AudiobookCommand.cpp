@@ -12,6 +12,7 @@
 #include "core/startup/ProgramPaths.h"
 #include "core/startup/ProgramState.h"
 #include "documents/DocumentLibrary.h"
+#include "ui/options/UserLexicon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,6 +85,7 @@ int AudiobookCommand::run(const QStringList& arguments)
     request.storyPath = story;
     request.targetPath = target;
     request.voice = *voice;
+    request.voice.lexicon = UserLexicon::load();
     request.pace = {settings.SpeechRate, settings.SentencePause};
     request.sentenceDelimiters = settings.SentenceDelimiters;
     request.rules = settings.SmartSplitting ? SplittingRules::Smart : SplittingRules::Original;

@@ -11,6 +11,8 @@
 #include "platform/qt/QtPrintSurface.h"
 #include "platform/qt/QtShell.h"
 #include "ui/about/frmAbout.h"
+#include "ui/options/LexiconButton.h"
+#include "ui/options/UserLexicon.h"
 #include "ui/options/frmOpzioni.h"
 #include "ui/readingview/TextAppearanceButton.h"
 
@@ -56,6 +58,7 @@ std::unique_ptr<DesktopLauncher> makeDesktopLauncher()
 std::unique_ptr<QDialog> makeOptionsWindow(const ProgramState& state, QWidget* parent)
 {
     auto options = std::make_unique<frmOpzioni>(state, parent);
+    new LexiconButton(*options, UserLexicon::path());
     new TextAppearanceButton(*options, state.IniPath);
     return options;
 }

@@ -36,6 +36,24 @@ python3 -c "import sys; o, w = float(sys.argv[1]), float(sys.argv[2]); sys.exit(
     "$ogg" "$wav" || fail "the OGG file lasts $ogg s, the WAV file $wav s"
 [ "$(ls -A "$work/out")" = "$(printf 'faro.ogg\nfaro.wav')" ] || fail "left behind: $(ls -A "$work/out")"
 
+# The user's pronunciation list ("Lessico") is heard: "ONU" said in full lasts longer than the
+# letters espeak-ng reads without it.
+export XDG_DATA_HOME="$HOME/.local/share"
+mkdir -p "$work/lexicon" "$XDG_DATA_HOME/Favolino"
+printf "L'ONU si riunisce oggi.\n" >"$work/lexicon/onu.txt"
+export_story "$work/lexicon/onu.txt" "$work/lexicon/plain.wav" >/dev/null 2>&1 ||
+    fail "--esporta without a list failed"
+printf '# della maestra\nONU\tOrganizzazione delle Nazioni Unite\n' \
+    >"$XDG_DATA_HOME/Favolino/lessico.txt"
+export_story "$work/lexicon/onu.txt" "$work/lexicon/listed.wav" >/dev/null 2>&1 ||
+    fail "--esporta with a list failed"
+rm "$XDG_DATA_HOME/Favolino/lessico.txt"
+plain=$(soxi -D "$work/lexicon/plain.wav" 2>/dev/null || echo 0)
+listed=$(soxi -D "$work/lexicon/listed.wav" 2>/dev/null || echo 0)
+echo "\"L'ONU si riunisce oggi.\": $plain s, with the list $listed s"
+python3 -c "import sys; p, l = float(sys.argv[1]), float(sys.argv[2]); sys.exit(0 if p > 0.5 and l - p >= 1.0 else 1)" \
+    "$plain" "$listed" || fail "the list was not heard: $plain s without it, $listed s with it"
+
 # Failures: status, message, and nothing written.
 expect_failure() { # expected-status expected-message story target
     local want_status="$1" want_message="$2"

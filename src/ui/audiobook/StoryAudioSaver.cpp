@@ -7,6 +7,7 @@
 #include "ui/audiobook/AudiobookExportTask.h"
 #include "ui/audiobook/AudiobookProgressDialog.h"
 #include "ui/mainwindow/frmMain.h"
+#include "ui/options/UserLexicon.h"
 
 #include <QAction>
 #include <QDir>
@@ -81,6 +82,7 @@ void StoryAudioSaver::save()
     request.targetPath = AudioPathWithExtension(target->path);
     request.filePerChapter = target->filePerChapter;
     request.voice = *voice;
+    request.voice.lexicon = UserLexicon::load();
     request.pace = {settings.SpeechRate, settings.SentencePause};
     request.sentenceDelimiters = settings.SentenceDelimiters;
     request.rules = settings.SmartSplitting ? SplittingRules::Smart : SplittingRules::Original;

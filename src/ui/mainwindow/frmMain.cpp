@@ -13,6 +13,7 @@
 #include "ui/mainwindow/VolumeBar.h"
 #include "ui/mainwindow/WindowBackdrop.h"
 #include "ui/options/HandCursor.h"
+#include "ui/options/UserLexicon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -137,6 +138,7 @@ void frmMain::LoadSettings()
         m_settings.SkipComments = true;
     m_view.setSentenceFontSize(m_settings.TextFontSize);
     m_reading.setSpeechPace({m_settings.SpeechRate, m_settings.SentencePause});
+    m_reading.setLexicon(UserLexicon::load());
     m_wordHighlighter.setEnabled(m_settings.HighlightWord);
     m_reading.setSkipComments(m_settings.SkipComments);
     m_reading.setSentenceDelimiters(m_settings.SentenceDelimiters, m_settings.SmartSplitting,
