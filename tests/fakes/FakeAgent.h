@@ -93,6 +93,7 @@ public:
     QString lastError() const override { return error; }
     // Kept apart from calls: the pace is set again with every settings change.
     void setSpeechPace(const SpeechPace& value) override { pace = value; }
+    void setLexicon(const Lexicon& value) override { lexicon = value; }
 
     // The recorded lines since the last clearCalls(), and only those of speech.
     QStringList spoken() const
@@ -126,6 +127,7 @@ public:
     QPoint position;
     QString error;
     SpeechPace pace;
+    Lexicon lexicon;
 
 private:
     AgentRequest record(const QString& line)

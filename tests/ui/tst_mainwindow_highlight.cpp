@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/lexicon/LexiconFile.h"
 #include "fakes/MainWindowRig.h"
 #include "ui/mainwindow/SeekBar.h"
 #include "ui/mainwindow/SpokenWordHighlighter.h"
+#include "ui/options/UserLexicon.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void theWordsOfANewCharacterAreFollowed();
     void thePaceReachesTheCharacter_data();
     void thePaceReachesTheCharacter();
+    void theUsersLexiconReachesTheCharacter();
 };
 
 void TestMainWindowHighlight::theWordHeardIsHighlighted_data()
@@ -309,6 +313,33 @@ void TestMainWindowHighlight::thePaceReachesTheCharacter()
     rig.controls().cmdOpzioni->click();
     QCOMPARE(rig.agents.size(), 2);
     QCOMPARE(rig.character().pace, (SpeechPace{-1, 2000}));
+}
+
+void TestMainWindowHighlight::theUsersLexiconReachesTheCharacter()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString path = UserLexicon::path();
+    QFile::remove(path);
+    const Lexicon first({{u"ONU"_s, u"o enne u"_s, true, false}});
+    QVERIFY(LexiconFile::save(path, first));
+
+    MainWindowRig rig;
+    rig.addText(u"Storia.txt"_s, SixSentences);
+    QVERIFY(rig.open());
+    QCOMPARE(rig.character().lexicon, first);
+
+    // Changed in Options ("Lessico…" saves it at once): taken up when the window closes, by
+    // this character and by another chosen meanwhile.
+    const Lexicon second({{u"Paolo VI"_s, u"Paolo sesto"_s, true, false}});
+    const QString other = rig.state.InstalledCharacters.at(1);
+    rig.whileOptionsOpen = [&] {
+        QVERIFY(LexiconFile::save(path, second));
+        rig.setting(SettingsKeys::Agent, other);
+    };
+    rig.controls().cmdOpzioni->click();
+    QCOMPARE(rig.agents.size(), 2);
+    QCOMPARE(rig.character().lexicon, second);
+    QVERIFY(QFile::remove(path));
 }
 
 QTEST_MAIN(TestMainWindowHighlight)
