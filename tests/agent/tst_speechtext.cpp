@@ -295,6 +295,17 @@ void TestSpeechText::theVoiceHearsItsOwnWording_data()
     QTest::newRow("the first of the month") << u"_1° maggio._"_s << u"_primo maggio._"_s;
     QTest::newRow("a number sign") << u"il n° 5"_s << u"il numero 5"_s;
     QTest::newRow("degrees of heat stay") << u"a 30° all'ombra"_s << u"a 30° all'ombra"_s;
+    QTest::newRow("degrees after a plural article stay")
+        << u"i 40° di agosto"_s << u"i 40° di agosto"_s;
+    QTest::newRow("past the tenth after an article")
+        << u"il 25° anniversario, al 12º piano, l'11° giorno, del 103° reggimento"_s
+        << u"il venticinquesimo anniversario, al dodicesimo piano, l'undicesimo giorno, del "
+           u"centotreesimo reggimento"_s;
+    QTest::newRow("ordinals of the tens and hundreds")
+        << u"il 20° il 21° il 23° il 26° il 28° il 100° il 180° il 999°"_s
+        << u"il ventesimo il ventunesimo il ventitreesimo il ventiseiesimo il ventottesimo il "
+           u"centesimo il centottantesimo il novecentonovantanovesimo"_s;
+    QTest::newRow("a thousandth is left alone") << u"il 1000°"_s << u"il 1000°"_s;
     QTest::newRow("a separator of spaced stars") << u"* * *"_s << u""_s;
     QTest::newRow("a separator of stars") << u"  ***"_s << u"  "_s;
     QTest::newRow("a feminine heading's numeral") << u"NOVELLA I"_s << u"NOVELLA prima"_s;

@@ -2,6 +2,7 @@
 #include "agent/speech/VoiceWording.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <array>
 
@@ -39,21 +40,92 @@ constexpr std::array<QStringView, 10> masculineOrdinals = {
     u"sesto", u"settimo", u"ottavo", u"nono",   u"decimo",
 };
 
-// "1°" to "10°" (also with "º") standing alone: the length of the number and its sign, 0 when
-// there is none at at.
+// Past the tenth, "30°" is as often degrees ("a 30° all'ombra") as an ordinal: it is one when an
+// article comes before it ("il 25° anniversario", "al 12° piano", "l'11°").
+bool followsAnArticle(QStringView words, qsizetype at)
+{
+    // Singular ones only: "i 40° all'ombra", "un 30° di pendenza" are degrees.
+    static const QStringList articles = {
+        u"il"_s,    u"lo"_s,    u"la"_s,    u"al"_s,    u"allo"_s,  u"alla"_s, u"del"_s,
+        u"dello"_s, u"della"_s, u"nel"_s,   u"nello"_s, u"nella"_s, u"dal"_s,  u"dallo"_s,
+        u"dalla"_s, u"sul"_s,   u"sullo"_s, u"sulla"_s, u"col"_s,
+    };
+    qsizetype end = at;
+    if (end > 0 && isApostrophe(words.at(end - 1))) // "l'11°", "all'11°", "dell'11°"
+        return end >= 2 && words.at(end - 2).toLower() == u'l';
+    while (end > 0 && words.at(end - 1).isSpace())
+        --end;
+    qsizetype start = end;
+    while (start > 0 && words.at(start - 1).isLetter())
+        --start;
+    return start < end && articles.contains(words.mid(start, end - start).toString().toLower());
+}
+
+// A number from 1 to 999 in words, as Italian writes it ("ventitré", "centottantuno").
+QString italianCardinal(int value)
+{
+    static constexpr std::array<QStringView, 20> belowTwenty = {
+        u"",         u"uno",    u"due",         u"tre",      u"quattro",
+        u"cinque",   u"sei",    u"sette",       u"otto",     u"nove",
+        u"dieci",    u"undici", u"dodici",      u"tredici",  u"quattordici",
+        u"quindici", u"sedici", u"diciassette", u"diciotto", u"diciannove",
+    };
+    static constexpr std::array<QStringView, 10> tens = {
+        u"",          u"",         u"venti",    u"trenta",  u"quaranta",
+        u"cinquanta", u"sessanta", u"settanta", u"ottanta", u"novanta",
+    };
+    QString words;
+    if (value >= 100)
+        words = (value >= 200 ? belowTwenty.at(value / 100).toString() : QString()) + u"cento";
+    const int rest = value % 100;
+    QString below;
+    if (rest < 20) {
+        below = rest == 3 && value > 100 ? u"tré"_s : belowTwenty.at(rest).toString();
+    } else {
+        below = tens.at(rest / 10).toString();
+        const int unit = rest % 10;
+        if (unit == 1 || unit == 8)
+            below.chop(1); // "ventuno", "trentotto"
+        if (unit > 0)
+            below += unit == 3 ? u"tré"_s : belowTwenty.at(unit).toString();
+    }
+    // "centottanta", "centuno": cento loses its vowel before one.
+    if (!words.isEmpty() && !below.isEmpty() && (below.startsWith(u'o') || below.startsWith(u'u')))
+        words.chop(1);
+    return words + below;
+}
+
+// The masculine ordinal of 1 to 999: "primo" to "decimo", then the number's word with
+// "-esimo" ("undicesimo", "ventitreesimo", "ventiseiesimo", "centesimo").
+QString italianOrdinal(int value)
+{
+    if (value <= int(masculineOrdinals.size()))
+        return masculineOrdinals.at(value - 1).toString();
+    QString word = italianCardinal(value);
+    if (word.endsWith(u"tré"))
+        word.back() = u'e';
+    else if (!word.endsWith(u"sei"))
+        word.chop(1);
+    return word + u"esimo";
+}
+
+// "1°" to "999°" (also with "º") standing alone: the length of the number and its sign, 0
+// when there is none at at.
 qsizetype ordinalAt(QStringView words, qsizetype at)
 {
     if (!startsWord(words, at))
         return 0;
     qsizetype end = at;
-    while (end < words.size() && end - at < 2 && words.at(end).isDigit())
+    while (end < words.size() && end - at < 3 && words.at(end).isDigit())
         ++end;
     if (end == at || end >= words.size() || !isDegree(words.at(end)))
         return 0;
     if (end + 1 < words.size() && words.at(end + 1).isLetterOrNumber())
         return 0;
     const int value = words.mid(at, end - at).toInt();
-    return value >= 1 && value <= 10 ? end + 1 - at : 0;
+    if (value < 1 || value > 999)
+        return 0;
+    return value <= 10 || followsAnArticle(words, at) ? end + 1 - at : 0;
 }
 
 int ordinalValue(QStringView words, qsizetype at)
@@ -441,7 +513,7 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
             found.append({i, 2, u"numero"_s});
             i += 2;
         } else if (const qsizetype ordinal = ordinalAt(words, i)) {
-            found.append({i, ordinal, masculineOrdinals.at(ordinalValue(words, i) - 1).toString()});
+            found.append({i, ordinal, italianOrdinal(ordinalValue(words, i))});
             i += ordinal;
         } else if (const qsizetype elision = elisionAt(words, i)) {
             // "'n po'" is heard "in po'", "'l sole" "il sole": the apostrophe becomes a vowel

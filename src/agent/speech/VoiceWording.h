@@ -42,6 +42,8 @@
 // | "gl'" before a, e, o, u            | "gli..."     | "gl'occhi" is soft, "gliocchi"           |
 // | "'n", "'l" standing alone          | "in", "il"   | espeak-ng spells "enne", "elle"          |
 // | "2°" to "10°", "2º" to "10º"       | "secondo"... | not "due gradi"                          |
+// | "11°" to "999°" after "il", "al",  | "undicesimo" | degrees otherwise: "a 30° all'ombra"     |
+// | "l'", "della"... ("il 25° giorno") |              |                                          |
 // | "Capitolo I", "Parte II"           | its ordinal  | as the headings in capitals              |
 // | "§", "&" between blanks            | "paragrafo", "e" | espeak-ng says "sezione", "and"      |
 // | characters of other alphabets'     | a blank      | libespeak-ng 1.51 switches dictionaries  |
