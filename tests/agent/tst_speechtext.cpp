@@ -321,6 +321,9 @@ void TestSpeechText::theVoiceHearsItsOwnWording_data()
     QTest::newRow("a saint before a vowel") << u"S. Agostino"_s << u"sant'Agostino"_s;
     QTest::newRow("a female saint") << u"S. Maria"_s << u"santa Maria"_s;
     QTest::newRow("two saints") << u"i SS. Pietro e Paolo"_s << u"i santi Pietro e Paolo"_s;
+    QTest::newRow("a saint's town") << u"a S. Gimignano"_s << u"a san Gimignano"_s;
+    QTest::newRow("an initial before a surname")
+        << u"disegni di S. Ussi e C. Biseo"_s << u"disegni di S Ussi e C Biseo"_s;
     QTest::newRow("etcetera") << u"pere ecc. e poi"_s << u"pere eccetera e poi"_s;
     QTest::newRow("etcetera cut off by the splitter") << u"pere ecc"_s << u"pere eccetera"_s;
     QTest::newRow("a page and a chapter") << u"pag. 5 e cap. 2"_s << u"pagina 5 e capitolo 2"_s;

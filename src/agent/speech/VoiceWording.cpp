@@ -275,6 +275,43 @@ QString saintBefore(QStringView words, qsizetype at)
     return u"san"_s;
 }
 
+// "S." stands for a saint only before a saint's name ("S. Giovanni", "S. Gimignano"); before a
+// surname it is an initial ("disegni di S. Ussi" is Stefano Ussi), read as initialAt reads it.
+bool isSaintsName(QStringView words, qsizetype at)
+{
+    static const QStringList saints = {
+        u"Agata"_s,      u"Agnese"_s,     u"Agostino"_s,   u"Alessandro"_s, u"Ambrogio"_s,
+        u"Anastasia"_s,  u"Andrea"_s,     u"Angelo"_s,     u"Anna"_s,       u"Ansano"_s,
+        u"Antonio"_s,    u"Apollinare"_s, u"Bartolomeo"_s, u"Barbara"_s,    u"Basilio"_s,
+        u"Benedetto"_s,  u"Bernardino"_s, u"Bernardo"_s,   u"Biagio"_s,     u"Bonaventura"_s,
+        u"Carlo"_s,      u"Caterina"_s,   u"Cecilia"_s,    u"Chiara"_s,     u"Clemente"_s,
+        u"Cristoforo"_s, u"Croce"_s,      u"Damiano"_s,    u"Donato"_s,     u"Domenico"_s,
+        u"Elena"_s,      u"Elia"_s,       u"Elisabetta"_s, u"Ermagora"_s,   u"Eufemia"_s,
+        u"Eusebio"_s,    u"Eustachio"_s,  u"Fedele"_s,     u"Felice"_s,     u"Filippo"_s,
+        u"Francesca"_s,  u"Francesco"_s,  u"Frediano"_s,   u"Gaetano"_s,    u"Gennaro"_s,
+        u"Giacomo"_s,    u"Gimignano"_s,  u"Giorgio"_s,    u"Giovanni"_s,   u"Giulia"_s,
+        u"Giuliano"_s,   u"Giuseppe"_s,   u"Giusto"_s,     u"Gottardo"_s,   u"Gregorio"_s,
+        u"Ignazio"_s,    u"Ilario"_s,     u"Isidoro"_s,    u"Lazzaro"_s,    u"Leonardo"_s,
+        u"Leone"_s,      u"Lorenzo"_s,    u"Luca"_s,       u"Lucia"_s,      u"Luigi"_s,
+        u"Marcello"_s,   u"Marco"_s,      u"Margherita"_s, u"Maria"_s,      u"Marino"_s,
+        u"Marta"_s,      u"Martino"_s,    u"Matteo"_s,     u"Maurizio"_s,   u"Michele"_s,
+        u"Miniato"_s,    u"Monica"_s,     u"Nicola"_s,     u"Nicolò"_s,     u"Orsola"_s,
+        u"Pancrazio"_s,  u"Paolo"_s,      u"Pellegrino"_s, u"Petronio"_s,   u"Pietro"_s,
+        u"Prospero"_s,   u"Quirico"_s,    u"Remo"_s,       u"Rita"_s,       u"Rocco"_s,
+        u"Romualdo"_s,   u"Rosalia"_s,    u"Sabina"_s,     u"Salvatore"_s,  u"Saba"_s,
+        u"Sebastiano"_s, u"Severo"_s,     u"Silvestro"_s,  u"Simone"_s,     u"Siro"_s,
+        u"Sofia"_s,      u"Spirito"_s,    u"Stefano"_s,    u"Teodoro"_s,    u"Teresa"_s,
+        u"Tommaso"_s,    u"Ubaldo"_s,     u"Valentino"_s,  u"Vincenzo"_s,   u"Vitale"_s,
+        u"Vito"_s,       u"Zaccaria"_s,   u"Zeno"_s,       u"Zenone"_s,
+    };
+    while (at < words.size() && words.at(at).isSpace())
+        ++at;
+    qsizetype end = at;
+    while (end < words.size() && words.at(end).isLetter())
+        ++end;
+    return saints.contains(words.mid(at, end - at).toString());
+}
+
 // "Sig. Rossi", "pag. 5", "ecc.": the abbreviation at at, with its full stop, as a change.
 qsizetype abbreviationAt(QStringView words, qsizetype at, QString* said)
 {
@@ -300,6 +337,8 @@ qsizetype abbreviationAt(QStringView words, qsizetype at, QString* said)
         const qsizetype written =
             fullStop && !abbreviation.written.contains(u'.') ? length + 1 : length;
         if (!fitsAfter(words, at + written, abbreviation.before))
+            continue;
+        if (abbreviation.written == u"S" && !isSaintsName(words, at + written))
             continue;
         if (abbreviation.written != u"S") {
             *said = abbreviation.said.toString();

@@ -29,7 +29,8 @@
 // | "Sig.", "sigg.", "sig.ra", "dott.",| "signor",    | espeak-ng says "sig", "dott" and ends a  |
 // | "prof.", "avv.", "ing." before a   | "signori",   | phrase at the full stop                  |
 // | word; "on." before a name          | ..., "onorevole"                                        |
-// | "S.", "SS." before a name          | "san", "sant'", "santo", "santa", "santi"               |
+// | "S." before a saint's name ("S.    | "san", "sant'", "santo", "santa"; "S. Ussi", a surname |
+// | Giovanni"), "SS." before a name    | is an initial: "S Ussi"; "SS." is "santi"               |
 // | "ecc." (also "ecc")                | "eccetera"   |                                          |
 // | "pag.", "pagg.", "cap.", "n.", "L."| "pagina", "pagine", "capitolo", "numero", "lire"        |
 // | before a number                    |              |                                          |
