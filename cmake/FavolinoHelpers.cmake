@@ -37,6 +37,9 @@ function(favolino_add_tests folder)
       FAVOLINO_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata"
       FAVOLINO_BINARY_DIR="${CMAKE_BINARY_DIR}")
     favolino_target_defaults(${name})
+    # A test's own file is a driver: optimising it buys nothing and costs half of an optimised
+    # build's time. The code it tests keeps the build's optimisation.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
       ENVIRONMENT "${ARG_ENV}")

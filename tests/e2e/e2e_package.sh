@@ -62,10 +62,17 @@ if dpkg-query -W -f='${Status}' favolino 2>/dev/null | grep -q 'install ok insta
     previous="$(ls "$work"/favolino_*.deb)"
     echo "Favolino $(dpkg-query -W -f='${Version}' favolino) is installed: it is put back afterwards"
 fi
-bash "$source_dir/scripts/package" "$build" >"$work/package.txt" 2>&1 ||
-    { cat "$work/package.txt"; echo "FAIL: scripts/package failed"; exit 1; }
-cat "$work/package.txt"
-deb="$(tail -1 "$work/package.txt")"
+# scripts/test makes the package while other tests run, and names it in FAVOLINO_PACKAGE_DEB
+# (with scripts/package, whose checks must then have passed).
+if [ -n "${FAVOLINO_PACKAGE_DEB:-}" ]; then
+    deb="$FAVOLINO_PACKAGE_DEB"
+    echo "the package made beforehand by scripts/package: $deb"
+else
+    bash "$source_dir/scripts/package" "$build" >"$work/package.txt" 2>&1 ||
+        { cat "$work/package.txt"; echo "FAIL: scripts/package failed"; exit 1; }
+    cat "$work/package.txt"
+    deb="$(tail -1 "$work/package.txt")"
+fi
 [ -f "$deb" ] || { echo "FAIL: no package at '$deb'"; exit 1; }
 dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | grep -v '/$' >"$work/files.txt"
 for wanted in /usr/bin/favolino /usr/share/applications/favolino.desktop \

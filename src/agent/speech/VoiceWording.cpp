@@ -577,13 +577,5 @@ QList<VoiceWording::Change> VoiceWording::changes(QStringView words)
 
 QString VoiceWording::spoken(QStringView words)
 {
-    QString heard;
-    qsizetype at = 0;
-    for (const Change& change : changes(words)) {
-        heard += words.mid(at, change.start - at);
-        heard += change.spoken;
-        at = change.start + change.length;
-    }
-    heard += words.mid(at);
-    return heard;
+    return applyWordingChanges(words, changes(words));
 }

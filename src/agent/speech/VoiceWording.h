@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/lexicon/WordingChange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -54,15 +56,7 @@
 class VoiceWording
 {
 public:
-    // The characters [start, start + length) of the shown words are heard as spoken.
-    struct Change
-    {
-        qsizetype start = 0;
-        qsizetype length = 0;
-        QString spoken;
-
-        friend bool operator==(const Change&, const Change&) = default;
-    };
+    using Change = WordingChange;
 
     // The changes for one run of words, in order and never overlapping.
     static QList<Change> changes(QStringView words);

@@ -114,13 +114,5 @@ QList<Lexicon::Change> Lexicon::changes(QStringView words) const
 
 QString Lexicon::spoken(QStringView words) const
 {
-    QString heard;
-    qsizetype at = 0;
-    for (const Change& change : changes(words)) {
-        heard += words.mid(at, change.start - at);
-        heard += change.spoken;
-        at = change.start + change.length;
-    }
-    heard += words.mid(at);
-    return heard;
+    return applyWordingChanges(words, changes(words));
 }

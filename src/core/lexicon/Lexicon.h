@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/lexicon/LexiconEntry.h"
+#include "core/lexicon/WordingChange.h"
 
 #include <QHash>
 #include <QList>
@@ -31,15 +32,7 @@ public:
     const QList<LexiconEntry>& entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.isEmpty(); }
 
-    // The characters [start, start + length) of the words are spoken as spoken.
-    struct Change
-    {
-        qsizetype start = 0;
-        qsizetype length = 0;
-        QString spoken;
-
-        friend bool operator==(const Change&, const Change&) = default;
-    };
+    using Change = WordingChange;
     // The changes for a run of words, in order and never overlapping.
     QList<Change> changes(QStringView words) const;
     // The words as the voice is to say them.
