@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
@@ -256,12 +258,20 @@ void TestSettingsKilledSave::leftoversOfKilledSavesAreRemovedAtStart()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     const QByteArray settings = readBytes(path);
+    // A temporary name of six small letters looks like the user's own "Favolino.ini.backup" and
+    // is left alone on purpose (one save in 180 draws one).
+    QStringList kept{u"Favolino.ini.1234567"_s, u"Favolino.ini.backup"_s, u"Favolino.ini.bak"_s};
+    for (const QString& name : leftoversIn(dir.path())) {
+        const QString suffix = name.sliced(QStringLiteral("Favolino.ini.").size());
+        if (suffix.size() == 6 && suffix == suffix.toLower() && !others.contains(name) &&
+            std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetter(); }))
+            kept.append(name);
+    }
+    kept.sort();
 
     RemoveSaveLeftovers(path);
 
-    QCOMPARE(
-        leftoversIn(dir.path()),
-        QStringList({u"Favolino.ini.1234567"_s, u"Favolino.ini.backup"_s, u"Favolino.ini.bak"_s}));
+    QCOMPARE(leftoversIn(dir.path()), kept);
     for (const QString& name : others)
         QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
     QCOMPARE(readBytes(path), settings);
