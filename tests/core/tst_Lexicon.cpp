@@ -100,6 +100,11 @@ void TestLexicon::aListKeepsItsLimits()
     QVERIFY(lexicon.add(entry(u"onu"_s, u"o enne u"_s)));
     QCOMPARE(lexicon.entries().size(), 1);
     QCOMPARE(lexicon.spoken(u"ONU"_s), u"o enne u"_s);
+    // An imported list merges the same way, and is searchable at once.
+    QCOMPARE(lexicon.addAll(
+                 {entry(u"Onu"_s, u"onu"_s), entry(u""_s, u"x"_s), entry(u"FAO"_s, u"fao"_s)}),
+             1);
+    QCOMPARE(lexicon.spoken(u"l'ONU e la FAO"_s), u"l'onu e la fao"_s);
 
     QList<LexiconEntry> many;
     for (int i = 0; i <= Lexicon::maxEntries; ++i)

@@ -14,9 +14,18 @@ bool isWordCharacter(QChar c)
 
 Lexicon::Lexicon(const QList<LexiconEntry>& entries)
 {
-    for (const LexiconEntry& entry : entries)
-        insert(entry);
+    addAll(entries);
+}
+
+qsizetype Lexicon::addAll(const QList<LexiconEntry>& entries)
+{
+    qsizetype refused = 0;
+    for (const LexiconEntry& entry : entries) {
+        if (!insert(entry))
+            ++refused;
+    }
     index();
+    return refused;
 }
 
 bool Lexicon::add(const LexiconEntry& entry)

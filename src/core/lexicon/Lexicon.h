@@ -29,6 +29,9 @@ public:
     // form, or a full list. An entry with the written form and case rule of an earlier one
     // takes its place.
     bool add(const LexiconEntry& entry);
+    // The same for many entries at once (an imported list), indexed once at the end rather than
+    // after each; returns how many were refused.
+    qsizetype addAll(const QList<LexiconEntry>& entries);
     const QList<LexiconEntry>& entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.isEmpty(); }
 

@@ -205,11 +205,7 @@ bool LexiconDialog::importFrom(const QString& path)
     }
     // An imported entry takes the place of one with the same written form.
     Lexicon merged = lexicon();
-    qsizetype refused = read.skippedLines;
-    for (const LexiconEntry& entry : read.lexicon.entries()) {
-        if (!merged.add(entry))
-            ++refused;
-    }
+    const qsizetype refused = read.skippedLines + merged.addAll(read.lexicon.entries());
     m_table->setRowCount(0);
     for (const LexiconEntry& entry : merged.entries())
         addRow(entry);
