@@ -415,21 +415,24 @@ void TestSpeechText::punctuationShapesTheReading_data()
 
     QTest::newRow("a semicolon and a colon pause a quarter of the sentence pause")
         << u"Venne; poi disse: basta"_s << 1000
-        << u"Venne;<break time=\"250ms\"/> poi disse:<break time=\"250ms\"/> basta"_s;
+        << u"venne;<break time=\"250ms\"/> poi disse:<break time=\"250ms\"/> basta"_s;
     QTest::newRow("a suspension pauses longer, never like a sentence end")
         << u"E poi... e poi… basta"_s << 1000
         << u"E poi...<break time=\"400ms\"/> e poi…<break time=\"400ms\"/> basta"_s;
     QTest::newRow("the pauses follow the pause setting")
         << u"Venne; poi... basta"_s << 2000
-        << u"Venne;<break time=\"500ms\"/> poi...<break time=\"800ms\"/> basta"_s;
+        << u"venne;<break time=\"500ms\"/> poi...<break time=\"800ms\"/> basta"_s;
     QTest::newRow("no pause where nothing follows on the line")
-        << u"Disse:"_s << 1000 << u"Disse:"_s;
-    QTest::newRow("a comma keeps espeak-ng's own pause") << u"Uno, due"_s << 1000 << u"Uno, due"_s;
+        << u"Disse:"_s << 1000 << u"disse:"_s;
+    QTest::newRow("a comma keeps espeak-ng's own pause") << u"Uno, due"_s << 1000 << u"uno, due"_s;
     QTest::newRow("a question's last word is raised")
         << u"«Dove vai?» chiese il topo"_s << 1000
-        << u"«Dove <prosody pitch=\"+60%\">vai?</prosody>» chiese il topo"_s;
+        << u"«dove <prosody pitch=\"+60%\">vai?</prosody>» chiese il topo"_s;
     QTest::newRow("an exclamation is left to the voice")
-        << u"Che bello!"_s << 1000 << u"Che bello!"_s;
+        << u"Che bello!"_s << 1000 << u"che bello!"_s;
+    QTest::newRow("capitalised words are heard in small letters, except after a sentence end")
+        << u"Poi venne Lee con l'ONU. Era Sean"_s << 1000
+        << u"poi venne lee con l&apos;ONU. Era sean"_s;
     QTest::newRow("without a reading's pause nothing is added")
         << u"Venne; dove?"_s << 0 << u"Venne; dove?"_s;
 }

@@ -628,6 +628,10 @@ void TestSynthEspeak::theVoiceSaysWhatAReaderSays_data()
     QTest::newRow("a chapter's heading in small letters") << u"Capitolo I"_s << u"capitolo primo"_s;
     QTest::newRow("a part's heading in small letters") << u"Parte II"_s << u"parte seconda"_s;
     QTest::newRow("a section sign") << u"vedi § 3"_s << u"vedi paragrafo 3"_s;
+    QTest::newRow("a capitalised dialect word is not read in English")
+        << u"Poi venne Lee col carro"_s << u"Poi venne lee col carro"_s;
+    QTest::newRow("nor a name that opens the sentence")
+        << u"Sean tornò a casa"_s << u"sean tornò a casa"_s;
     QTest::newRow("an ampersand") << u"Rossi & figli"_s << u"Rossi e figli"_s;
 }
 

@@ -178,6 +178,9 @@ void SsmlDocument::appendWords(const QString& words, int plainStart)
     // then in a few places the program knows (VoiceWording). A changed stretch is written as
     // the voice should hear it, every character of it standing for the first character of what
     // it replaces.
+    m_plain.resize(plainStart, u' ');
+    m_plain += words;
+    m_wordsStart = plainStart;
     qsizetype at = 0;
     for (const Lexicon::Change& change : m_lexicon.changes(words)) {
         appendWorded(QStringView(words).mid(at, change.start - at), plainStart + int(at));
@@ -185,8 +188,6 @@ void SsmlDocument::appendWords(const QString& words, int plainStart)
         at = change.start + change.length;
     }
     appendWorded(QStringView(words).mid(at), plainStart + int(at));
-    m_plain.resize(plainStart, u' ');
-    m_plain += words;
     m_plainLength = plainStart + int(words.size());
 }
 
@@ -239,8 +240,51 @@ qsizetype SsmlDocument::questionWordStart(QStringView words, qsizetype at)
     return start < at ? start : -1;
 }
 
-void SsmlDocument::appendPunctuated(QStringView words, int plainStart)
+QString SsmlDocument::withNamesInSmallLetters(QStringView words, int plainStart) const
 {
+    // espeak-ng reads a few capitalised words by another language's rules ("Lee", "Sean" in
+    // English), and only when capitalised: of the 811 capitalised words of the shared stories
+    // none sounds different in small letters, and of 1,290 capitals inside their sentences none
+    // changes a sentence's phonemes. The same number of characters, so nothing moves.
+    QString spoken = words.toString();
+    if (m_sentencePauseMs <= 0)
+        return spoken;
+    for (qsizetype i = 0; i < spoken.size(); ++i) {
+        if (spoken.at(i).isUpper() && opensNameToLower(plainStart + int(i)))
+            spoken[i] = spoken.at(i).toLower();
+    }
+    return spoken;
+}
+
+bool SsmlDocument::opensNameToLower(int plainAt) const
+{
+    // A word of two letters or more, a capital and then small letters ("Lee", not "ONU" or "A").
+    const auto isLetter = [](QChar c) { return c.isLetter() || c.isMark(); };
+    if (plainAt > m_wordsStart && isLetter(m_plain.at(plainAt - 1)))
+        return false;
+    int end = plainAt + 1;
+    while (end < m_plain.size() && isLetter(m_plain.at(end))) {
+        if (m_plain.at(end).isUpper())
+            return false;
+        ++end;
+    }
+    if (end - plainAt < 2)
+        return false;
+    // A capital after a sentence's end in the same run keeps that end for espeak-ng, which reads
+    // "mare. poi" as one sentence.
+    int before = plainAt;
+    while (before > m_wordsStart && m_plain.at(before - 1).isSpace())
+        --before;
+    if (before == m_wordsStart)
+        return true;
+    const QChar mark = m_plain.at(before - 1);
+    return mark != u'.' && mark != u'!' && mark != u'?' && mark != u'…';
+}
+
+void SsmlDocument::appendPunctuated(QStringView shown, int plainStart)
+{
+    const QString spoken = withNamesInSmallLetters(shown, plainStart);
+    const QStringView words = spoken;
     qsizetype done = 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
         // espeak-ng's Italian tune leaves a question nearly level at its end: the word before

@@ -24,7 +24,8 @@ public:
     // lays down itself; they are handed over as a sentence, without a break.
     // sentencePauseMs > 0 (the reading's pause after a sentence) adds a pause of its own after
     // a semicolon, a colon or a suspension inside the words (punctuationPauseMs), and raises the
-    // last word of each question (questionRisePercent).
+    // last word of each question (questionRisePercent), and has a capitalised word inside a
+    // sentence ("Lee") heard in small letters, so espeak-ng keeps to Italian.
     static SsmlDocument fromSegments(const QList<SpeechSegment>& segments,
                                      int wordsPerMinute = defaultWordsPerMinute,
                                      bool closesSentence = false, int sentencePauseMs = 0,
@@ -66,13 +67,16 @@ private:
     void appendWorded(QStringView words, int plainStart);
     // A stretch heard as spoken, every character of it standing for the shown one at plainStart.
     void appendReplaced(const QString& spoken, int plainStart);
-    void appendPunctuated(QStringView words, int plainStart);
+    void appendPunctuated(QStringView shown, int plainStart);
+    QString withNamesInSmallLetters(QStringView words, int plainStart) const;
+    bool opensNameToLower(int plainAt) const;
     void appendEscaped(QStringView words, int plainStart);
 
     QString m_text;
     QString m_plain;
     QList<int> m_plainAt; // one entry per code point of m_text
     int m_plainLength = 0;
+    int m_wordsStart = 0; // where the run of words being appended starts in m_plain
     int m_sentencePauseMs = 0;
     Lexicon m_lexicon;
 };
