@@ -143,6 +143,7 @@ private Q_SLOTS:
     void seekReleaseWhilePausedGoesOnReading();
     void aSeekWhilePausedNeverReadsASentenceTwice();
     void seekIsIgnoredWhenNoReadingIsActive();
+    void aStoryReadToItsEndIsReadAgainFromAChosenSentence();
     void closingRemarks_data();
     void closingRemarks();
     void automaticModeClosesWhenTheFirstWaveCompletes();
@@ -656,6 +657,33 @@ void TestReadingController::seekIsIgnoredWhenNoReadingIsActive()
     reading.controller.SeekMouseUp(200);
     QVERIFY(!reading.view.seekTargetVisible);
     QVERIFY(reading.character.calls.isEmpty());
+}
+
+void TestReadingController::aStoryReadToItsEndIsReadAgainFromAChosenSentence()
+{
+    Reading reading;
+    reading.start(fiveSentences());
+    reading.readUpTo(5);
+    QVERIFY(!reading.controller.ReadingActive());
+    reading.files.clear(); // the text kept is read, not the file
+    reading.character.calls.clear();
+    reading.controller.ReadAgainFrom(3);
+    QVERIFY(reading.controller.ReadingActive());
+    QCOMPARE(reading.controller.CurrentSentence(), 3);
+    QCOMPARE(reading.view.sentenceText, u"Quattro"_s);
+    QVERIFY(!reading.view.fileListVisible);
+    QVERIFY(reading.view.seekBarEnabled);
+    QCOMPARE(reading.calls().filter(u"Speak "_s), speakEntries(3, 4));
+
+    // Never in the middle of a reading (that is a seek), nor after a desktop shortcut's story.
+    reading.controller.ReadAgainFrom(0);
+    QCOMPARE(reading.controller.CurrentSentence(), 3);
+    Reading automatic;
+    automatic.controller.setAutoStart(true);
+    automatic.start(fiveSentences());
+    automatic.readUpTo(5);
+    automatic.controller.ReadAgainFrom(1);
+    QVERIFY(!automatic.controller.ReadingActive());
 }
 
 void TestReadingController::closingRemarks_data()

@@ -123,15 +123,30 @@ void ReadingController::beginReading(PreparedText prepared)
         start = std::clamp<qint32>(*chosen, 0, prepared.script.LastSentence);
     }
 
-    m_charsPerPixel = static_cast<float>(m_textLength) / static_cast<float>(BarWidth);
-    m_view.drawTextProgress(0);
-    EnableReadingControls(true);
-    m_view.setSentenceBoxVisible(true);
-
     m_script = std::move(prepared.script);
     m_text = std::move(prepared.text);
     m_story = std::move(m_preparedStory);
     m_preparedStory.reset();
+    readScriptFrom(start);
+}
+
+void ReadingController::ReadAgainFrom(qint32 sentence)
+{
+    // Not while a story is read, prepared or its question open, nor when the window is saying
+    // goodbye or the story came from a desktop shortcut (the program ends with it).
+    if (m_readingActive || m_preparing || m_preparedStory || m_autoStart ||
+        m_closeOnRequestComplete != 0 || m_script.isEmpty())
+        return;
+    qCInfo(readingLog, "again from sentence %d", sentence);
+    readScriptFrom(std::clamp<qint32>(sentence, 0, m_script.LastSentence));
+}
+
+void ReadingController::readScriptFrom(qint32 start)
+{
+    m_charsPerPixel = static_cast<float>(m_textLength) / static_cast<float>(BarWidth);
+    m_view.drawTextProgress(0);
+    EnableReadingControls(true);
+    m_view.setSentenceBoxVisible(true);
     m_currentSentence = 0;
     m_sentencesPerPixel = static_cast<float>(m_script.LastSentence) / static_cast<float>(BarWidth);
 
@@ -363,6 +378,7 @@ void ReadingController::EndReading()
 {
     // "Termina" has noted its place and left the reading already: here the reading has come to
     // its end.
+    qCInfo(readingLog, "end");
     notePlace(true);
     EnableReadingControls(false);
     m_view.setSentenceBoxVisible(false);

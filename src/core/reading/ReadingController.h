@@ -116,6 +116,9 @@ public:
     void SeekMouseUp(double x);
     // Reads on from sentence as a release of the seek bar there does (nothing outside a reading).
     void ReadFrom(qint32 sentence);
+    // After the reading has ended (or "Termina"), reads the same story again from sentence,
+    // without opening its file again: the reading view still shows it.
+    void ReadAgainFrom(qint32 sentence);
     void addSentenceFollower(SentenceFollower follower)
     {
         m_sentenceFollowers.push_back(std::move(follower));
@@ -163,6 +166,7 @@ private:
     qint32 seekTarget(double x) const;
     // The character speaks from sentence on, the bars and the counter showing it: a seek.
     void goToSentence(qint32 sentence);
+    void readScriptFrom(qint32 start);
     // Tells the place hooks where the reading under way stops (nothing when none is).
     void notePlace(bool finished);
     TextReader keyingReader(std::shared_ptr<std::optional<StoryKey>> key) const;
