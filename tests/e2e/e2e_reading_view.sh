@@ -4,7 +4,8 @@
 # is there, the word being heard shows on its dark fill and moves on with the voice; Ctrl+End and
 # Enter in the view read from the last sentence, so the reading ends and the program closes long
 # before the story would. A second run shows the young readers' display (capitals, syllables,
-# the dyslexia font, cream page); with FAVOLINO_E2E_KEEP set the photographs are kept there.
+# the dyslexia font, cream page); with FAVOLINO_E2E_KEEP set the photographs are kept there. A
+# third, in the window, reads a short story to its end and again from a sentence of the view.
 set -uo pipefail
 
 if [ -z "${DISPLAY:-}" ] || [ -z "${FAVOLINO_TEST_SINK:-}" ]; then
@@ -16,9 +17,20 @@ work="$(mktemp -d /tmp/favolino-e2e-view.XXXXXX)"
 pid=""
 stop_program() {
     [ -n "$pid" ] || return
+    # The program writes its settings file as it ends: the next run's file is written after.
+    local children child
+    children=$(pgrep -P "$pid")
     pkill -P "$pid" 2>/dev/null
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+    local state
+    for child in $children; do
+        for _ in $(seq 50); do
+            state=$(ps -o stat= -p "$child" 2>/dev/null)
+            [ -n "$state" ] && [ "${state:0:1}" != Z ] || break # gone, or only left to reap
+            sleep 0.1
+        done
+    done
     pid=""
 }
 cleanup() {
@@ -52,11 +64,14 @@ where_colour() {
     esac
 }
 
-# run <name> <settings of the view>: starts the program on the story with the view open.
+# run <name> <settings of the view> [arguments]: starts the program with the view open, on the
+# story in automatic mode unless other arguments are given.
 run() {
     printf '[Testo]\r\nOpen=1\r\nLeft=0\r\nTop=0\r\nWidth=700\r\nHeight=520\r\n%b' "$2" \
         >"$work/programma/Favolino.ini"
-    dbus-run-session "$work/programma/favolino" "$story" >"$work/out-$1.txt" 2>&1 &
+    local name="$1" arguments=("${@:3}")
+    [ "${#arguments[@]}" -gt 0 ] || arguments=("$story")
+    dbus-run-session "$work/programma/favolino" "${arguments[@]}" >"$work/out-$name.txt" 2>&1 &
     pid=$!
     for _ in $(seq 40); do
         view=$(xdotool search --onlyvisible --name 'Testo del racconto' 2>/dev/null | head -1)
@@ -108,6 +123,30 @@ sleep 6
 import -window root "$work/view-young.png" 2>/dev/null
 [ "$(where_colour "$work/view-young.png" '#8a2d00')" != none ] ||
     fail "no syllable in the second colour"
+stop_program
+
+# A story opened in the window stays in the view once read to its end: a sentence chosen there
+# (Enter at the caret, at the top) reads it again from that sentence.
+tale="$work/texts/Il gatto.txt"
+printf 'Il gatto dormiva sul tetto. Poi si svegliò e miagolò. La luna lo guardava.\n' >"$tale"
+run again '' --apri "$tale"
+[ -n "$view" ] ||
+    fail "the reading view did not open for a story opened in the window: $(cat "$work/out-again.txt")"
+for _ in $(seq 120); do
+    grep -q 'reading: end$' "$work/out-again.txt" && break
+    sleep 0.25
+done
+grep -q 'reading: end$' "$work/out-again.txt" || fail "the short story was not read to its end"
+xdotool windowfocus --sync "$view" 2>/dev/null
+xdotool key --clearmodifiers ctrl+Home Return
+for _ in $(seq 80); do
+    sed -n '/again from sentence 0/,$p' "$work/out-again.txt" | grep -q 'bookmark 2$' && break
+    sleep 0.25
+done
+grep -q 'again from sentence 0' "$work/out-again.txt" ||
+    fail "the view did not read the story again"
+sed -n '/again from sentence 0/,$p' "$work/out-again.txt" | grep -q 'bookmark 2$' ||
+    fail "the story read again was not heard past its first sentence"
 stop_program
 
 [ "$failures" -eq 0 ] || exit 1

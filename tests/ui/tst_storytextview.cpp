@@ -213,6 +213,16 @@ void TestStoryTextView::theKeysOfTheReadingWorkInTheView()
     // The view's own button ends the reading.
     window->findChild<QPushButton*>(u"cmdTestoTermina"_s)->click();
     QVERIFY(!m_rig->reading().ReadingActive());
+    // The story stays in the view: a sentence chosen there reads it again from that sentence.
+    m_rig->character().clearCalls();
+    QTest::keyClick(&view(), Qt::Key_Return);
+    QVERIFY(m_rig->reading().ReadingActive());
+    QCOMPARE(m_rig->reading().CurrentSentence(), 5);
+    const QStringList spoken = m_rig->character().spoken();
+    QVERIFY(!spoken.isEmpty());
+    QCOMPARE(SentenceOfEntry(spoken.first()),
+             SentenceOfEntry(m_rig->reading().script().SpeechScript.at(5)));
+    QCOMPARE(marked(view(), 0), u" Il mago rise"_s);
 }
 
 void TestStoryTextView::passagesAreReadAsideAndThenStop()
@@ -277,7 +287,8 @@ void TestStoryTextView::itsSettingsAreKept()
     if (TextAppearance::dyslexiaFontInstalled())
         QCOMPARE(QFontInfo(view().font()).family(), TextAppearance::dyslexiaFontFamily());
     QCOMPARE(view().font().pointSize(), 40);
-    m_rig->window->close(); // the program ends with the view open
+    m_rig->window->close();        // the program ends with the view open
+    m_link->textWindow()->close(); // as the application's quit closes every window after it
     const ReadingViewSettings kept = ReadingViewSettings::read(m_rig->state.IniPath);
     QVERIFY(kept.open);
     QCOMPARE(kept.place.size(), QSize(600, 420));

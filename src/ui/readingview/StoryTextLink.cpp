@@ -63,7 +63,10 @@ StoryTextLink::StoryTextLink(frmMain& window, QString iniPath)
         if (self)
             self->sentenceShown(sentence);
     });
-    connect(&window, &frmMain::unloaded, this, &StoryTextLink::save);
+    connect(&window, &frmMain::unloaded, this, [this] {
+        save();
+        m_programEnding = true;
+    });
     // The look may have been changed from the Options window meanwhile.
     window.installEventFilter(this);
     if (m_settings.open)
@@ -118,6 +121,10 @@ void StoryTextLink::open()
         }
         text.setGeometry(place);
         connect(&text, &StoryTextWindow::closed, this, [this] {
+            // The program's end closes every window (Qt's quit does): the view was open then,
+            // and is to open again with the program.
+            if (m_programEnding)
+                return;
             m_settings.open = false;
             save();
         });
@@ -247,7 +254,11 @@ void StoryTextLink::speakAside(qint32 start, qint32 length, const QString& tagge
 void StoryTextLink::readFrom(qint32 sentence)
 {
     m_aside = {};
-    m_window.reading().ReadFrom(sentence);
+    ReadingController& reading = m_window.reading();
+    if (reading.ReadingActive())
+        reading.ReadFrom(sentence);
+    else if (m_storyShown != nullptr && reading.text().constData() == m_storyShown)
+        reading.ReadAgainFrom(sentence); // the story shown has been read to its end
 }
 
 void StoryTextLink::setAppearance(const ReadingViewSettings& settings)

@@ -70,4 +70,5 @@ private:
     AgentRequest m_aside;     // the passage being said, while it is
     qint32 m_asideStart = -1; // where it stands in the text
     bool m_asideFollowsWords = false;
+    bool m_programEnding = false; // the main window has unloaded
 };
